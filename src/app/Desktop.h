@@ -1,0 +1,41 @@
+#pragma once
+
+// The one seam between the pages and the screen. Page code asks the Desktop
+// for every dialog and every request that a window system would answer; the
+// Qt layer shows real dialogs, tests and the command line answer from a script.
+
+#include <optional>
+#include <string>
+
+namespace csb {
+
+class Grid;
+
+struct FileDialogRequest {
+    std::string title;             // empty: the system's default title
+    std::string filter;            // "text|pattern[|text|pattern...]"
+    std::string defaultExtension;  // appended to a name typed without one, e.g. "Kv"
+    std::string initialName;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A modal message box with an OK button and no icon.
+    virtual void message(const std::string& text, const std::string& caption) = 0;
+    // File dialogs: the chosen path (UTF-8), or nothing when cancelled.
+    virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
+    // The folder chooser: the chosen folder, or an empty text when cancelled.
+    virtual std::string chooseFolder(const std::string& prompt) = 0;
+    // The input box ("确认输入(&O)", "取消(&C)"): the text, or nothing on cancel.
+    virtual std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                                 const std::string& initialText) = 0;
+    // Keyboard focus moves to a grid's view.
+    virtual void focusGrid(Grid& grid) = 0;
+    // Opens a file or an address with the desktop's viewer.
+    virtual void openWithDesktop(const std::string& pathOrUrl) = 0;
+};
+
+}  // namespace csb

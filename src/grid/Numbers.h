@@ -1,0 +1,56 @@
+#pragma once
+
+// The numeric helpers every page uses to read numbers out of cells and write
+// them back. None of them depends on the process locale: a clerk's locale with
+// a decimal comma must not change a single digit.
+
+#include <string>
+#include <string_view>
+
+namespace csb {
+
+// Full-width characters (as typed with an input method in full-width mode)
+// folded to their ASCII forms; other characters are kept.
+std::string FoldFullWidth(std::string_view text);
+
+// Folds full-width characters, then reads like the C library's atof: leading
+// white space skipped, the longest numeric prefix taken, none gives 0.
+double ToNumber(std::string_view text);
+inline double ToNumber(double value) { return value; }
+
+// Folds, then leading white space, an optional sign and decimal digits; no
+// digits gives 0. Values beyond 32 bits are clamped.
+int ToInteger(std::string_view text);
+
+// A double as "%.13g" (0.0123, 4, 1e-05); an integer in decimal.
+std::string ToText(double value);
+std::string ToText(int value);
+std::string ToText(long long value);
+
+// Rounds half away from zero at d decimal places (d may be negative), with a
+// 1e-12 bias so that 2.675 rounds to 2.68.
+double RoundToPlaces(double x, int d);
+
+// floor(x) after snapping a value within 1e-12 of a whole number to it (on
+// both sides of zero): 157.9 -> 157, 159.99999999999997 -> 160, -2.5 -> -3.
+// Returned as a 64-bit integer so that values past the 32-bit range keep their
+// true whole number.
+long long WholePart(double x);
+
+// RoundToPlaces(x, d) written with ToText and padded to exactly d decimals
+// (3.193 -> "3.1930" for d = 4); d >= 1.
+std::string FormatFixed(double x, int d);
+
+// The characters of a text (after full-width folding) that the class
+// "[0.-9]" matches (digits, '.', '/'), joined in order.
+std::string ExtractNumberText(std::string_view text);
+// ToNumber of ExtractNumberText: -码费150元 -> 150, =3.1930立方 -> 3.193.
+double ExtractNumber(std::string_view text);
+
+// Comparisons with the page logic's tolerance of 1e-7.
+inline constexpr double kTolerance = 0.0000001;
+inline bool NumLess(double a, double b) { return a - b < -kTolerance; }
+inline bool NumGreater(double a, double b) { return a - b > kTolerance; }
+inline bool NumEqual(double a, double b) { return (a - b <= kTolerance) && (b - a <= kTolerance); }
+
+}  // namespace csb
