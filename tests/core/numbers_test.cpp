@@ -1,0 +1,125 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "grid/Numbers.h"
+
+using namespace csb;
+
+namespace {
+
+struct TextToNumber {
+    const char* text;
+    double expected;
+};
+
+TEST(Numbers, ToNumberReadsLikeAtofAfterFoldingFullWidth) {
+    const TextToNumber cases[] = {
+        {"=12支", 0},
+        {"12.5立方", 12.5},
+        {"  4.2", 4.2},
+        {"0.0123", 0.0123},
+        {"-3", -3},
+        {"1e-05", 1e-05},
+        {"", 0},
+        {"abc", 0},
+        {"１２", 12},         // full-width digits
+        {"１２．５元", 12.5},  // full-width point
+        {"　７", 7},          // ideographic space is skipped as white space
+        {"－３", -3},         // full-width minus
+        {"3,5", 3},           // a decimal comma is not a decimal point, whatever the locale
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ToNumber(c.text), c.expected) << c.text;
+    EXPECT_EQ(ToNumber(2.5), 2.5);
+}
+
+TEST(Numbers, ToIntegerTakesSignAndDigitsOnly) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"213", 213}, {"  -40px", -40}, {"+7", 7},         {"16.9", 16},
+        {"abc", 0},   {"", 0},          {"１５６", 156}, {"99999999999", 2147483647},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToInteger(c.text), c.expected) << c.text;
+}
+
+TEST(Numbers, ToTextWritesThirteenSignificantDigits) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {0.0123, "0.0123"},          {4, "4"},           {1e-05, "1e-05"},
+        {16.605, "16.605"},          {0.1 + 0.2, "0.3"}, {0.0041 * 3, "0.0123"},
+        {4322.8, "4322.8"},          {-2.5, "-2.5"},     {1234567890123.0, "1234567890123"},
+        {12345678901234.0, "1.234567890123e+13"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToText(c.value), c.expected) << c.expected;
+    EXPECT_EQ(ToText(42), "42");
+    EXPECT_EQ(ToText(-7), "-7");
+    EXPECT_EQ(ToText(5000000000LL), "5000000000");
+}
+
+TEST(Numbers, RoundToPlacesRoundsHalfAwayFromZeroWithBias) {
+    const struct {
+        double x;
+        int d;
+        double expected;
+    } cases[] = {
+        {2.675, 2, 2.68}, {165, -1, 170},       {164.9, -1, 160},      {-2.5, 0, -3},
+        {0, 3, 0},        {0.0007225, 4, 0.0007}, {0.0899204, 4, 0.0899}, {38.316, 2, 38.32},
+        {-38.316, 2, -38.32},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundToPlaces(c.x, c.d), c.expected) << c.x << " " << c.d;
+}
+
+TEST(Numbers, WholePartFloorsAfterSnappingNearWholeNumbers) {
+    const struct {
+        double x;
+        long long expected;
+    } cases[] = {
+        {157.9, 157},
+        {159.99999999999997, 160},
+        {-2.5, -3},
+        {2.9999999999999, 3},
+        {157.464, 157},
+        // Snapping works on both sides of zero: no sign flip, no step past -1.
+        {-0.9999999999999, -1},
+        {-1.0000000000001, -1},
+        {5e9 + 0.5, 5000000000LL},  // beyond 32 bits keeps the true whole number
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholePart(c.x), c.expected) << c.x;
+}
+
+TEST(Numbers, FormatFixedPadsToTheDecimals) {
+    EXPECT_EQ(FormatFixed(3.193, 4), "3.1930");
+    EXPECT_EQ(FormatFixed(0, 4), "0.0000");
+    EXPECT_EQ(FormatFixed(1.6 + 1.528 + 0.065, 4), "3.1930");
+    EXPECT_EQ(FormatFixed(2.0, 2), "2.00");
+    EXPECT_EQ(FormatFixed(0.12345, 4), "0.1235");
+}
+
+TEST(Numbers, NumberExtractionKeepsDigitsPointAndSlash) {
+    const TextToNumber cases[] = {
+        {"-码费150元", 150},
+        {"=3.1930立方", 3.193},
+        {"= 元", 0},
+        {"=12支", 12},
+        {"-运费 350元", 350},
+        {"-运费 １００元", 100},  // typed in full-width mode: still deducted
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ExtractNumber(c.text), c.expected) << c.text;
+    EXPECT_EQ(ExtractNumberText("=4322元"), "4322");
+    EXPECT_EQ(ExtractNumberText("1/2a.b"), "1/2.");
+}
+
+TEST(Numbers, ComparisonsUseTheTolerance) {
+    EXPECT_FALSE(NumLess(1.99999995, 2));
+    EXPECT_TRUE(NumLess(1.9999998, 2));
+    EXPECT_FALSE(NumGreater(10.00000005, 10));
+    EXPECT_TRUE(NumGreater(10.0000002, 10));
+    EXPECT_TRUE(NumEqual(4.20000001, 4.2));
+    EXPECT_FALSE(NumEqual(4.2000002, 4.2));
+}
+
+}  // namespace

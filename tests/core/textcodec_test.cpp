@@ -1,0 +1,44 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "grid/TextCodec.h"
+
+using namespace csb;
+
+namespace {
+
+TEST(TextCodec, GbkOnDiskUtf8InMemory) {
+    const struct {
+        const char* utf8;
+        std::string gbk;
+    } cases[] = {
+        {"", ""},
+        {"abc 1.5", "abc 1.5"},
+        {"黑体", "\xBA\xDA\xCC\xE5"},
+        {"合计", "\xBA\xCF\xBC\xC6"},
+        {"１", "\xA3\xB1"},
+        // Not in GBK: written in its four-byte GB18030 form, so nothing is lost.
+        {"😀", "\x95\x32\x82\x36"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToGbk(c.utf8), c.gbk) << c.utf8;
+        EXPECT_EQ(FromGbk(c.gbk), c.utf8) << c.utf8;
+    }
+}
+
+TEST(TextCodec, UndecodableBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(FromGbk("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(FromGbk("\xBA"), "\xEF\xBF\xBD");  // a double-byte character cut at the end
+    EXPECT_EQ(ToGbk("a\xC3"), "a?");             // invalid UTF-8
+}
+
+TEST(TextCodec, CutsByGbkBytesAtCharacterBoundaries) {
+    EXPECT_EQ(GbkLength("材算宝ab"), 8u);
+    EXPECT_EQ(CutToGbkBytes("材算宝ab", 8), "材算宝ab");
+    EXPECT_EQ(CutToGbkBytes("材算宝ab", 5), "材算");  // never half a character
+    EXPECT_EQ(CutToGbkBytes("材算宝ab", 7), "材算宝a");
+    EXPECT_EQ(CutToGbkBytes("abc", 0), "");
+}
+
+}  // namespace
