@@ -1,0 +1,50 @@
+// LogUnitVolume plus the text the list shows, over 100,000 (length,
+// diameter) pairs, beside formatting the same doubles alone.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "grid/Numbers.h"
+#include "logs/LogVolume.h"
+
+namespace {
+
+const std::vector<std::pair<double, double>>& Pairs() {
+    static const std::vector<std::pair<double, double>> pairs = [] {
+        std::mt19937 random(42);
+        std::uniform_int_distribution<int> length(1, 24), diameter(4, 60);
+        std::vector<std::pair<double, double>> p;
+        p.reserve(100000);
+        for (int i = 0; i < 100000; ++i) p.emplace_back(length(random) * 0.5, diameter(random));
+        return p;
+    }();
+    return pairs;
+}
+
+void BM_LogUnitVolumeText(benchmark::State& state) {
+    const auto& pairs = Pairs();
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const auto& [l, d] : pairs) bytes += csb::ToText(csb::LogUnitVolume(l, d)).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(pairs.size()));
+}
+BENCHMARK(BM_LogUnitVolumeText)->Unit(benchmark::kMillisecond);
+
+// The same number of ToText calls on doubles of the same size, without the rules.
+void BM_LogUnitVolumeText_Baseline(benchmark::State& state) {
+    const auto& pairs = Pairs();
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const auto& [l, d] : pairs) bytes += csb::ToText(l * d * 0.001).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(pairs.size()));
+}
+BENCHMARK(BM_LogUnitVolumeText_Baseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
