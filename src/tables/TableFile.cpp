@@ -1,0 +1,549 @@
+#include "tables/TableFile.h"
+
+#include <array>
+
+#include "grid/TextCodec.h"
+#include "tables/FileIo.h"
+
+namespace csb::TableFile {
+
+namespace {
+
+constexpr std::string_view kMagic = "TBLD";
+constexpr std::size_t kHeaderSize = 12;
+constexpr std::size_t kTitleField = 256;    // print title, zero-terminated
+constexpr std::size_t kFaceField = 32;      // font face, zero-terminated
+constexpr std::size_t kOldTextField = 256;  // cell text before version 6
+constexpr std::size_t kEditorSize = 40;
+constexpr std::size_t kEditorTextA = 8;
+constexpr std::size_t kEditorTextB = 12;
+constexpr std::size_t kEditorItem = 100;
+constexpr std::size_t kMergeSize = 24;
+constexpr std::size_t kFontRecordSize = 68;  // row, column, 60-byte LOGFONTA
+constexpr std::size_t kValueRecordSize = 12;  // row, column, one integer
+constexpr std::size_t kRuleSize = 16;
+constexpr std::int32_t kDefaultMargin = 9;
+
+std::size_t SettingsBlockSize(std::int32_t version) {
+    switch (version) {
+    case 1: return 124;
+    case 2: return 128;
+    case 3: return 132;
+    case 4: return 136;
+    default: return 464;  // 5 and 6
+    }
+}
+
+// A C string stored in a std::string ends at its first zero byte.
+std::string_view UpToZero(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+// ---- writing ------------------------------------------------------------------
+
+class ByteWriter {
+public:
+    void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
+    void u32(std::uint32_t value) {
+        const char b[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF),
+                           static_cast<char>((value >> 24) & 0xFF)};
+        m_bytes.append(b, 4);
+    }
+    void u8(std::uint8_t value) { m_bytes.push_back(static_cast<char>(value)); }
+    void bytes(std::string_view b) { m_bytes.append(b); }
+    // A fixed-size field: the bytes (at most size), then zeros.
+    void field(std::string_view b, std::size_t size) {
+        b = b.substr(0, size);
+        m_bytes.append(b);
+        m_bytes.append(size - b.size(), '\0');
+    }
+    // Fixed-size zero-terminated text field: at most size - 1 GBK bytes, cut
+    // at a character boundary.
+    void textField(std::string_view utf8, std::size_t size) {
+        field(ToGbk(CutToGbkBytes(UpToZero(utf8), size - 1)), size);
+    }
+    std::string& data() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+void WriteLogFont(ByteWriter& w, const LogFont& f) {
+    w.i32(f.height);
+    w.i32(f.width);
+    w.i32(f.escapement);
+    w.i32(f.orientation);
+    w.i32(f.weight);
+    w.u8(f.italic);
+    w.u8(f.underline);
+    w.u8(f.strikeOut);
+    w.u8(f.charSet);
+    w.u8(f.outPrecision);
+    w.u8(f.clipPrecision);
+    w.u8(f.quality);
+    w.u8(f.pitchAndFamily);
+    w.textField(f.faceName, kFaceField);
+}
+
+// One attribute list: its records, and how many.
+struct RecordList {
+    ByteWriter records;
+    std::int32_t count = 0;
+
+    ByteWriter& add(int row, int column) {
+        ++count;
+        records.i32(row);
+        records.i32(column);
+        return records;
+    }
+};
+
+// ---- reading ------------------------------------------------------------------
+
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t left() const { return m_bytes.size() - m_pos; }
+    // Every read below requires left() to cover it; the parser checks first.
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    std::uint32_t u32() {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_pos);
+        m_pos += 4;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    std::uint8_t u8() { return static_cast<std::uint8_t>(m_bytes[m_pos++]); }
+    std::string_view take(std::size_t n) {
+        const std::string_view b = m_bytes.substr(m_pos, n);
+        m_pos += n;
+        return b;
+    }
+    // A fixed-size field read up to its first zero byte.
+    std::string_view field(std::size_t size) { return UpToZero(take(size)); }
+    std::string text(std::size_t size) { return FromGbk(field(size)); }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+LogFont ReadLogFont(ByteReader& r) {
+    LogFont f;
+    f.height = r.i32();
+    f.width = r.i32();
+    f.escapement = r.i32();
+    f.orientation = r.i32();
+    f.weight = r.i32();
+    f.italic = r.u8();
+    f.underline = r.u8();
+    f.strikeOut = r.u8();
+    f.charSet = r.u8();
+    f.outPrecision = r.u8();
+    f.clipPrecision = r.u8();
+    f.quality = r.u8();
+    f.pitchAndFamily = r.u8();
+    f.faceName = r.text(kFaceField);
+    return f;
+}
+
+// The record counts of the settings block, in file order.
+struct Counts {
+    std::int32_t editors = 0, merges = 0, cells = 0;
+    std::int32_t fonts = 0, backgrounds = 0, textColors = 0, formats = 0;
+    std::int32_t attributeA = 0, margins = 0, flagB = 0, states = 0;
+    std::int32_t rulesA = 0, rulesB = 0;
+};
+
+// Reads a whole file into a fresh grid. Every count and length is checked
+// against the bytes left before anything is read or allocated for it, and
+// every record must name a cell of the grid; the first fault ends the parse.
+class Parser {
+public:
+    Parser(std::string_view bytes, Grid& grid) : m_in(bytes), m_grid(grid) {}
+
+    bool run(std::size_t fileSize);
+    const std::string& error() const { return m_error; }
+
+private:
+    bool fail(std::string why) {
+        m_error = std::move(why);
+        return false;
+    }
+    bool need(std::size_t bytes, const char* what) {
+        if (m_in.left() < bytes) return fail(std::string("file ends inside the ") + what);
+        return true;
+    }
+    // A count of records of at least minSize bytes each.
+    bool checkCount(std::int32_t count, std::size_t minSize, const char* what) {
+        if (count < 0) return fail(std::string("negative number of ") + what);
+        return need(static_cast<std::size_t>(count) * minSize, what);
+    }
+    bool checkCell(std::int32_t row, std::int32_t column, const char* what, std::int32_t index) {
+        if (m_grid.isValid(row, column)) return true;
+        return fail(std::string(what) + " record " + std::to_string(index) + " names cell (" +
+                    std::to_string(row) + ", " + std::to_string(column) + ") outside the grid");
+    }
+
+    bool readSettings();
+    bool readSizes();
+    bool readEditors();
+    bool readMerges();
+    bool readCells();
+    bool readAttributes();
+    bool readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what);
+    template <typename Apply>
+    bool readList(std::int32_t count, std::size_t recordSize, const char* what, Apply apply);
+
+    ByteReader m_in;
+    Grid& m_grid;
+    std::string m_error;
+    std::int32_t m_version = 0;
+    std::int32_t m_rows = 0, m_columns = 0;
+    Counts m_counts;
+};
+
+bool Parser::run(std::size_t fileSize) {
+    if (fileSize < kMinimumFileSize)
+        return fail("file is shorter than " + std::to_string(kMinimumFileSize) + " bytes");
+    if (m_in.take(4) != kMagic) return fail("not a table file (no TBLD mark)");
+    m_version = m_in.i32();
+    m_in.take(4);  // two reserved 16-bit fields
+    if (m_version < 1 || m_version > kVersion)
+        return fail("table file version " + std::to_string(m_version) + " is not supported");
+    return readSettings() && readSizes() && readEditors() && readMerges() && readCells() &&
+           readAttributes();
+}
+
+bool Parser::readSettings() {
+    if (!need(SettingsBlockSize(m_version), "settings block")) return false;
+    m_rows = m_in.i32();
+    m_columns = m_in.i32();
+    const std::int32_t fixedRows = m_in.i32();
+    const std::int32_t fixedColumns = m_in.i32();
+    const std::int32_t defaultRowHeight = m_in.i32();
+    const std::int32_t defaultColumnWidth = m_in.i32();
+    GridSettings s;
+    s.gridLineColor = m_in.u32();
+    s.defaultBackground = m_in.u32();
+    s.defaultTextColor = m_in.u32();
+    s.frameColor = m_in.u32();
+    s.gridLineMode = m_in.i32();
+    s.rowResizing = m_in.i32();
+    s.columnResizing = m_in.i32();
+    s.editing = m_in.i32();
+    s.printerDialog = m_in.i32();
+    s.selection = m_in.i32();
+    s.printPreview = m_in.i32();
+    s.alternateShading = m_in.i32();
+    s.alternateDirection = m_in.i32();
+    s.alternateColor1 = m_in.u32();
+    s.alternateColor2 = m_in.u32();
+
+    Counts& n = m_counts;
+    for (std::int32_t* count : {&n.editors, &n.merges, &n.cells, &n.fonts, &n.backgrounds,
+                                &n.textColors, &n.formats, &n.attributeA, &n.margins, &n.flagB})
+        *count = m_in.i32();
+    if (m_version >= 2) n.states = m_in.i32();
+    if (m_version >= 3) n.rulesA = m_in.i32();
+    if (m_version >= 4) n.rulesB = m_in.i32();
+
+    if (m_version >= 5) {
+        PrintSettings& p = m_grid.printSettings();
+        p.title = m_in.text(kTitleField);
+        p.titleFace = m_in.text(kFaceField);
+        p.titleSize = m_in.i32();
+        p.titleBold = m_in.i32();
+        p.titleAlignment = m_in.i32();
+        for (std::int32_t& margin : p.margins) margin = m_in.i32();
+    }
+
+    if (m_rows < 0) return fail("negative row count");
+    if (m_columns < 0) return fail("negative column count");
+    if (fixedRows < 0 || fixedColumns < 0) return fail("negative fixed row or column count");
+
+    m_grid.settings() = s;
+    m_grid.setFixedRows(fixedRows);
+    m_grid.setFixedColumns(fixedColumns);
+    m_grid.setDefaultRowHeight(defaultRowHeight);
+    m_grid.setDefaultColumnWidth(defaultColumnWidth);
+    return true;
+}
+
+bool Parser::readSizes() {
+    const auto rows = static_cast<std::size_t>(m_rows);
+    const auto columns = static_cast<std::size_t>(m_columns);
+    if (!need(rows * 4, "row heights") || !need(rows * 4 + columns * 4, "column widths"))
+        return false;
+    if (static_cast<std::int64_t>(m_rows) * m_columns > kMaximumCells)
+        return fail("a grid of " + std::to_string(m_rows) + " rows by " +
+                    std::to_string(m_columns) + " columns is too large");
+
+    m_grid.setColumnCount(m_columns);
+    m_grid.setRowCount(m_rows);
+    // Loading follows the grid's own size rule: nothing thinner than the
+    // minimum, so rows and columns saved hidden come back visible.
+    for (int r = 0; r < m_rows; ++r) m_grid.setRowHeightChecked(r, m_in.i32());
+    for (int c = 0; c < m_columns; ++c) m_grid.setColumnWidthChecked(c, m_in.i32());
+    return true;
+}
+
+bool Parser::readEditors() {
+    if (!checkCount(m_counts.editors, kEditorSize, "column editors")) return false;
+    for (std::int32_t i = 0; i < m_counts.editors; ++i) {
+        if (!need(kEditorSize, "column editors")) return false;
+        ColumnEditor e;
+        e.column = m_in.i32();
+        e.kind = m_in.i32();
+        e.textA = std::string(m_in.field(kEditorTextA));
+        e.textB = std::string(m_in.field(kEditorTextB));
+        e.valueC = m_in.i32();
+        e.valueD = m_in.i32();
+        const std::int32_t items = m_in.i32();
+        if (e.column < 0 || e.column >= m_columns)
+            return fail("column editor " + std::to_string(i) + " names column " +
+                        std::to_string(e.column) + " outside the grid");
+        if (!checkCount(items, kEditorItem, "column editor items")) return false;
+        e.items.reserve(static_cast<std::size_t>(items));
+        for (std::int32_t k = 0; k < items; ++k) e.items.emplace_back(m_in.field(kEditorItem));
+        m_grid.columnEditors().push_back(std::move(e));
+    }
+    return true;
+}
+
+bool Parser::readMerges() {
+    if (!checkCount(m_counts.merges, kMergeSize, "merge records")) return false;
+    auto& merges = m_grid.mergesRef();
+    merges.reserve(static_cast<std::size_t>(m_counts.merges));
+    for (std::int32_t i = 0; i < m_counts.merges; ++i) {
+        MergeRange m;
+        m.masterRow = m_in.i32();
+        m.masterColumn = m_in.i32();
+        m.top = m_in.i32();
+        m.left = m_in.i32();
+        m.bottom = m_in.i32();
+        m.right = m_in.i32();
+        const bool inside = m_grid.isValid(m.top, m.left) && m_grid.isValid(m.bottom, m.right) &&
+                            m.top <= m.bottom && m.left <= m.right &&
+                            m.contains(m.masterRow, m.masterColumn);
+        if (!inside) return fail("merge record " + std::to_string(i) + " lies outside the grid");
+        merges.push_back(m);
+    }
+    return true;
+}
+
+bool Parser::readCells() {
+    // The smallest record: row, column, and in version 6 a length and a
+    // one-byte text, then the check state and picture size.
+    const std::size_t textSize = m_version >= 6 ? 4 + 1 : kOldTextField;
+    const std::size_t minimum = 8 + textSize + 8;
+    if (!checkCount(m_counts.cells, minimum, "cell records")) return false;
+    for (std::int32_t i = 0; i < m_counts.cells; ++i) {
+        if (!need(12, "cell records")) return false;
+        const std::int32_t row = m_in.i32();
+        const std::int32_t column = m_in.i32();
+        if (!checkCell(row, column, "cell", i)) return false;
+        Cell& cell = m_grid.cellRef(row, column);
+        std::size_t length = kOldTextField;
+        if (m_version >= 6) {
+            const std::int32_t stored = m_in.i32();
+            // The length counts the terminating zero, so even an empty text has 1.
+            if (stored <= 0)
+                return fail("cell record " + std::to_string(i) + " has text length " +
+                            std::to_string(stored));
+            length = static_cast<std::size_t>(stored);
+        }
+        if (!need(length + 8, "cell records")) return false;
+        cell.text = m_in.text(length);
+        cell.checkState = m_in.i32();
+        const std::int32_t pictureSize = m_in.i32();
+        if (pictureSize < 0)
+            return fail("cell record " + std::to_string(i) + " has a negative picture size");
+        if (!need(static_cast<std::size_t>(pictureSize), "cell records")) return false;
+        cell.picture = std::string(m_in.take(static_cast<std::size_t>(pictureSize)));
+    }
+    return true;
+}
+
+template <typename Apply>
+bool Parser::readList(std::int32_t count, std::size_t recordSize, const char* what, Apply apply) {
+    if (!checkCount(count, recordSize, what)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t row = m_in.i32();
+        const std::int32_t column = m_in.i32();
+        if (!checkCell(row, column, what, i)) return false;
+        apply(m_grid.cellRef(row, column));
+    }
+    return true;
+}
+
+bool Parser::readAttributes() {
+    const Counts& n = m_counts;
+    const std::size_t v = kValueRecordSize;
+    const bool ok =
+        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in); }) &&
+        readList(n.backgrounds, v, "background colour",
+                 [&](Cell& c) { c.background = m_in.u32(); }) &&
+        readList(n.textColors, v, "text colour", [&](Cell& c) { c.textColor = m_in.u32(); }) &&
+        readList(n.formats, v, "format", [&](Cell& c) { c.format = m_in.u32(); }) &&
+        readList(n.attributeA, v, "attribute A", [&](Cell& c) { c.attributeA = m_in.i32(); }) &&
+        readList(n.margins, v, "margin", [&](Cell& c) { c.margin = m_in.i32(); }) &&
+        readList(n.flagB, v, "flag B", [&](Cell& c) { c.flagB = m_in.i32(); }) &&
+        readList(n.states, v, "state", [&](Cell& c) { c.state = m_in.u32(); });
+    return ok && readRules(n.rulesA, m_grid.rulesA(), "rule A records") &&
+           readRules(n.rulesB, m_grid.rulesB(), "rule B records");
+}
+
+bool Parser::readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what) {
+    if (!checkCount(count, kRuleSize, what)) return false;
+    rules.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        RuleRecord rule;
+        for (std::int32_t& value : rule) value = m_in.i32();
+        rules.push_back(rule);
+    }
+    return true;
+}
+
+void SetReason(std::string* reason, const std::string& text) {
+    if (reason) *reason = text;
+}
+
+}  // namespace
+
+std::string Encode(Grid& grid) {
+    grid.clearCurrentCell();
+    const int rows = grid.rowCount();
+    const int columns = grid.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            grid.cellRef(r, c).state &= ~(state::Current | state::Selected);
+
+    const GridSettings& s = grid.settings();
+    const LogFont& defaultFont = grid.defaultFont();
+    RecordList cells, fonts, backgrounds, textColors, formats, attributeA, margins, flagB, states;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const Cell& cell = grid.cell(r, c);
+            const std::string_view text = UpToZero(cell.text);
+            if (!text.empty() || cell.checkState != 0 || !cell.picture.empty()) {
+                const std::string gbk = ToGbk(text);
+                ByteWriter& w = cells.add(r, c);
+                w.i32(static_cast<std::int32_t>(gbk.size() + 1));
+                w.bytes(gbk);
+                w.u8(0);
+                w.i32(cell.checkState);
+                w.i32(static_cast<std::int32_t>(cell.picture.size()));
+                w.bytes(cell.picture);
+            }
+            if (!cell.font.sameLook(defaultFont)) WriteLogFont(fonts.add(r, c), cell.font);
+            if (cell.background != kDefaultColor && cell.background != s.defaultBackground)
+                backgrounds.add(r, c).u32(cell.background);
+            if (cell.textColor != kDefaultColor && cell.textColor != s.defaultTextColor)
+                textColors.add(r, c).u32(cell.textColor);
+            if (cell.format != fmt::Default) formats.add(r, c).u32(cell.format);
+            if (cell.attributeA != 0) attributeA.add(r, c).i32(cell.attributeA);
+            if (cell.margin != kDefaultMargin) margins.add(r, c).i32(cell.margin);
+            if (cell.flagB != 0) flagB.add(r, c).i32(1);
+            if (cell.state != 0) states.add(r, c).u32(cell.state);
+        }
+    }
+
+    ByteWriter w;
+    w.bytes(kMagic);
+    w.i32(kVersion);
+    w.i32(0);  // two reserved 16-bit fields
+
+    w.i32(rows);
+    w.i32(columns);
+    w.i32(grid.fixedRows());
+    w.i32(grid.fixedColumns());
+    w.i32(grid.defaultRowHeight());
+    w.i32(grid.defaultColumnWidth());
+    w.u32(s.gridLineColor);
+    w.u32(s.defaultBackground);
+    w.u32(s.defaultTextColor);
+    w.u32(s.frameColor);
+    w.i32(s.gridLineMode);
+    w.i32(s.rowResizing);
+    w.i32(s.columnResizing);
+    w.i32(s.editing);
+    w.i32(s.printerDialog);
+    w.i32(s.selection);
+    w.i32(s.printPreview);
+    w.i32(s.alternateShading);
+    w.i32(s.alternateDirection);
+    w.u32(s.alternateColor1);
+    w.u32(s.alternateColor2);
+    w.i32(static_cast<std::int32_t>(grid.columnEditors().size()));
+    w.i32(static_cast<std::int32_t>(grid.merges().size()));
+    for (const RecordList* list : {&cells, &fonts, &backgrounds, &textColors, &formats, &attributeA,
+                                   &margins, &flagB, &states})
+        w.i32(list->count);
+    w.i32(static_cast<std::int32_t>(grid.rulesA().size()));
+    w.i32(static_cast<std::int32_t>(grid.rulesB().size()));
+    const PrintSettings& p = grid.printSettings();
+    w.textField(p.title, kTitleField);
+    w.textField(p.titleFace, kFaceField);
+    w.i32(p.titleSize);
+    w.i32(p.titleBold);
+    w.i32(p.titleAlignment);
+    for (std::int32_t margin : p.margins) w.i32(margin);
+
+    for (int r = 0; r < rows; ++r) w.i32(grid.rowHeight(r));
+    for (int c = 0; c < columns; ++c) w.i32(grid.columnWidth(c));
+
+    for (const ColumnEditor& e : grid.columnEditors()) {
+        w.i32(e.column);
+        w.i32(e.kind);
+        w.field(e.textA, kEditorTextA);
+        w.field(e.textB, kEditorTextB);
+        w.i32(e.valueC);
+        w.i32(e.valueD);
+        w.i32(static_cast<std::int32_t>(e.items.size()));
+        for (const std::string& item : e.items) w.field(item, kEditorItem);
+    }
+    for (const MergeRange& m : grid.merges()) {
+        for (std::int32_t value : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
+            w.i32(value);
+    }
+    for (RecordList* list : {&cells, &fonts, &backgrounds, &textColors, &formats, &attributeA,
+                             &margins, &flagB, &states})
+        w.bytes(list->records.data());
+    for (const auto* rules : {&grid.rulesA(), &grid.rulesB()})
+        for (const RuleRecord& rule : *rules)
+            for (std::int32_t value : rule) w.i32(value);
+
+    // A nearly empty grid makes a file shorter than any reader accepts; the
+    // zeros after the last list are never read.
+    std::string& bytes = w.data();
+    if (bytes.size() < kMinimumFileSize) bytes.resize(kMinimumFileSize, '\0');
+    return std::move(bytes);
+}
+
+bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
+    // The file is read into a fresh grid, which replaces the target's content
+    // only when the whole file was good: a failed load changes nothing.
+    Grid parsed;
+    parsed.setDefaultFont(grid.defaultFont());
+    // Files before version 5 carry no print settings: the grid keeps its own.
+    parsed.printSettings() = grid.printSettings();
+    Parser parser(bytes, parsed);
+    if (!parser.run(bytes.size())) {
+        SetReason(reason, parser.error());
+        return false;
+    }
+    grid.assignContent(parsed);
+    return true;
+}
+
+bool Save(Grid& grid, const std::string& path, std::string* reason) {
+    return WriteFileAtomically(path, Encode(grid), reason);
+}
+
+bool Load(Grid& grid, const std::string& path, std::string* reason) {
+    std::string bytes;
+    if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
+    return Decode(bytes, grid, reason);
+}
+
+}  // namespace csb::TableFile

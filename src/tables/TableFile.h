@@ -1,0 +1,47 @@
+#pragma once
+
+// Table files (.Kv calculation files, .Kvy report files): a whole grid saved
+// byte for byte — sizes, settings, row heights, column widths, column
+// editors, merges, the cells that hold something and every cell attribute
+// that differs from the grid's defaults. Integers are 32-bit little-endian,
+// texts GBK. Files of versions 1 to 6 are read; version 6 is written.
+//
+// A load either replaces the grid's whole content or leaves the grid exactly
+// as it was; a save either replaces the file whole or leaves it as it was.
+// Neither shows anything: the caller decides what to tell the user, from the
+// short English reason a failure gives.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "grid/Grid.h"
+
+namespace csb::TableFile {
+
+inline constexpr std::int32_t kVersion = 6;
+// No file shorter than this is a table file.
+inline constexpr std::size_t kMinimumFileSize = 540;
+// Far beyond any list this program makes (its largest are a few thousand
+// rows of ten columns): a file claiming more cells is refused rather than
+// allocated for.
+inline constexpr std::int64_t kMaximumCells = 4'000'000;
+// Bigger than any file kMaximumCells cells with all their attributes make.
+inline constexpr std::size_t kMaximumFileSize = std::size_t{1} << 30;
+
+// Clears the grid's current cell and selection (so no cell is stored as
+// current or selected) and writes it to `path`, replacing an existing file.
+bool Save(Grid& grid, const std::string& path, std::string* reason = nullptr);
+
+// Reads the file into the grid, replacing its whole content. The grid's
+// default font, Enter-key behaviour and handlers stay; a file older than
+// version 5 carries no print settings, so the grid keeps its own.
+bool Load(Grid& grid, const std::string& path, std::string* reason = nullptr);
+
+// The same, in memory: the bytes Save writes (after clearing the current
+// cell and selection), and a load from bytes.
+std::string Encode(Grid& grid);
+bool Decode(std::string_view bytes, Grid& grid, std::string* reason = nullptr);
+
+}  // namespace csb::TableFile
