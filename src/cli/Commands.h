@@ -17,6 +17,7 @@ struct Command {
 };
 
 int RunVolume(const Args& args);
+int RunShow(const Args& args);
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& AllCommands();

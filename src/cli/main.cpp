@@ -12,6 +12,7 @@ namespace csb::cli {
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
         {"volume", "volume L D [N]", &RunVolume},
+        {"show", "show FILE", &RunShow},
     };
     return commands;
 }
