@@ -1,0 +1,23 @@
+#include "app/StoredWidths.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/SettingsStore.h"
+#include "grid/Grid.h"
+#include "grid/Numbers.h"
+
+namespace csb {
+
+void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_view keyPrefix, int columns) {
+    const std::string prefix(keyPrefix);
+    if (settings.read(prefix + "0").empty()) return;
+    for (int column = 0; column < columns; ++column) {
+        // A width edited by hand to a negative number hides the column like 0
+        // instead of reaching the grid as a size it cannot have.
+        const int width = ToInteger(settings.read(prefix + ToText(column)));
+        grid.setColumnWidth(column, std::max(0, width));
+    }
+}
+
+}  // namespace csb

@@ -1,0 +1,33 @@
+#pragma once
+
+// How the list styles read their font and row height from the settings file.
+// Sizes and heights are stored as the clerk typed them, so they are read with
+// ToNumber and truncated toward zero; an empty size means 14, an empty face
+// "黑体", an empty row height "leave the rows as they are".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace csb {
+
+class Grid;
+class SettingsStore;
+
+// ToNumber of the text, truncated toward zero and kept within int range (a
+// value that is not finite gives 0).
+int TruncatedNumber(std::string_view text);
+
+int StoredFontSize(const SettingsStore& settings, std::string_view key);
+std::string StoredFontFace(const SettingsStore& settings, std::string_view key);
+std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_view key);
+
+// Font size, font face, bold and centred over a range: the part every list
+// style shares.
+void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
+                     std::string_view sizeKey, std::string_view faceKey);
+
+// Every row's height from the setting, when it is not empty.
+void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key);
+
+}  // namespace csb

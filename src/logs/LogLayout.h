@@ -1,0 +1,35 @@
+#pragma once
+
+// The look of the log page's two grids: the input row (InputGrid) and the list
+// with its totals row (LogGrid). Start-up lays both out; the list's clear
+// command and every recalculation apply LogGrid's style again.
+
+namespace csb {
+
+class Grid;
+class SettingsStore;
+
+// InputGrid: 2 x 7, no fixed rows; the list: 9 columns, one header row.
+inline constexpr int kInputColumns = 7;
+inline constexpr int kLogColumns = 9;
+// Columns of LogGrid whose widths the settings remember (the hidden parking
+// column 8 is not one of them).
+inline constexpr int kLogStoredWidthColumns = 8;
+inline constexpr int kLogRemarkColumn = 7;
+inline constexpr int kLogRemarkWidth = 156;
+
+// InputGrid's headers in row 0 and its column widths (1 and 3: 80, 4: 85).
+void LayoutInputGrid(Grid& grid);
+// Size 14, "黑体", bold and centred everywhere; row 0 read-only and grey.
+void ApplyInputGridStyle(Grid& grid);
+
+// LogGrid's hidden column 8, the headers in row 0 and the placeholder totals
+// row in row 1, its pricing cell empty (the grid has its two rows already).
+void LayoutLogGrid(Grid& grid);
+// Writes the placeholder totals texts into a row (columns 0 to 5).
+void WriteLogTotalsPlaceholder(Grid& grid, int row);
+// Column 7 red, font size and face from the settings, bold, centred, the
+// remark column's width (when asked) and the stored row height.
+void ApplyLogGridStyle(Grid& grid, const SettingsStore& settings, bool withColumn7Width);
+
+}  // namespace csb

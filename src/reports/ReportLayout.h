@@ -1,0 +1,21 @@
+#pragma once
+
+// The look of the report sheet (ReportGrid), applied at start-up and by the
+// report page's clear command.
+
+namespace csb {
+
+class Grid;
+class SettingsStore;
+
+inline constexpr int kReportColumns = 8;
+// Columns of ReportGrid whose widths the settings remember (not the hidden 7).
+inline constexpr int kReportStoredWidthColumns = 7;
+inline constexpr int kReportRemarkColumn = 6;
+
+// Widths (0: 213, 1 and 6: 80, 7: hidden), the receipt headers, the red
+// remarks column, the stored font, bold and centred everywhere, the stored
+// row height and, when asked, the stored column widths.
+void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStoredWidths);
+
+}  // namespace csb
