@@ -1,0 +1,297 @@
+// The log page driven the way a clerk drives it: typing into the input row,
+// pressing Enter, moving the list's cursor, clicking the page's buttons.
+
+#include "logs/LogPage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../TestDrive.h"
+#include "app/ScriptedDesktop.h"
+#include "app/SettingsStore.h"
+#include "app/Workbench.h"
+#include "tables/TableFile.h"
+
+namespace csb {
+namespace {
+
+namespace fs = std::filesystem;
+using Row = std::vector<std::string>;
+
+struct Line {
+    std::string length, diameter, pieces, price, mode;
+};
+
+// The example lot: 4 x 20 x 10 at 1350, 4 x 22 x 8 at 1350, 2 x 8 x 5 at 20 per piece.
+const std::vector<Line> kExampleLot = {
+    {"4", "20", "10", "1350", ""}, {"4", "22", "8", "1350", ""}, {"2", "8", "5", "20", "1"}};
+
+class LogPageTest : public ::testing::Test {
+protected:
+    LogPageTest() { restart(); }
+
+    // A fresh program on the same drive.
+    void restart() {
+        m_bench.reset();
+        m_desktop = ScriptedDesktop{};
+        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
+        m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
+        m_bench->start(7);
+    }
+
+    Workbench& bench() { return *m_bench; }
+    LogPage& page() { return m_bench->logPage(); }
+    Grid& input() { return m_bench->inputGrid; }
+    Grid& list() { return m_bench->logGrid; }
+
+    // Types a text into a cell of the input row and presses Enter, as a clerk does.
+    void typeAndEnter(int column, const std::string& text) {
+        input().setCurrentCell(1, column);
+        input().beginEdit(text);
+        input().pressKey(vk::Return);
+    }
+
+    void setUpInput(const std::string& step, const std::string& fee) {
+        typeAndEnter(0, step);
+        typeAndEnter(1, fee);
+    }
+
+    void enter(const Line& line) {
+        typeAndEnter(2, line.mode);
+        typeAndEnter(3, line.length);
+        typeAndEnter(4, line.diameter);
+        typeAndEnter(5, line.pieces);
+        typeAndEnter(6, line.price);  // Enter on "单价(元)" adds the line
+    }
+
+    void enterLot(const std::vector<Line>& lines, const std::string& fee, bool precise) {
+        if (precise != bench().precise()) bench().clickPrecise();
+        setUpInput("", fee);
+        for (const Line& line : lines) enter(line);
+    }
+
+    Row totals() {
+        Row row;
+        for (int c = 0; c < 6; ++c) row.push_back(list().text(list().rowCount() - 1, c));
+        return row;
+    }
+
+    test::TestDrive m_drive;
+    ScriptedDesktop m_desktop;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<Workbench> m_bench;
+};
+
+TEST_F(LogPageTest, ExampleLotTotalsUnderEachRateAndMode) {
+    const struct {
+        const char* fee;
+        bool precise;
+        Row totals;
+    } cases[] = {
+        {"12", false, {"合计", "=23支", "=3.1930立方", "=4322元", "-码费42元", "=4280元"}},
+        {"12", true, {"合计", "=23支", "=3.1930立方", "=4322.8元", "-码费38.32元", "=4284.48元"}},
+        {"", false, {"合计", "", "=23支", "=3.1930立方", "", "=4322元"}},
+        {"0", false, {"合计", "=23支", "=3.1930立方", "=4322元", "-码费2元", "=4320元"}},
+        {"0", true, {"合计", "", "=23支", "=3.1930立方", "", "=4322.8元"}},
+    };
+    for (const auto& c : cases) {
+        restart();
+        enterLot(kExampleLot, c.fee, c.precise);
+        EXPECT_EQ(totals(), c.totals) << "rate '" << c.fee << "' precise " << c.precise;
+        EXPECT_EQ(list().rowCount(), 5);
+        EXPECT_TRUE(m_desktop.messages.empty());
+    }
+}
+
+TEST_F(LogPageTest, LinesShowVolumeValueAndMode) {
+    enterLot(kExampleLot, "12", false);
+    const std::vector<Row> lines = {
+        {"4", "20", "10", "1.6", "1350", "2160", "立方/元"},
+        {"4", "22", "8", "1.528", "1350", "2062", "立方/元"},
+        {"2", "8", "5", "0.065", "20", "100", "支/元"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        Row row;
+        for (int c = 0; c < 7; ++c) row.push_back(list().text(r + 1, c));
+        EXPECT_EQ(row, lines[r]) << "line " << r + 1;
+    }
+}
+
+TEST_F(LogPageTest, FeeRoundsUpToTheValuesUnitsDigit) {
+    // Exact fee 44, nearest ten 40, units digit of 2160 gives 40, not above 44: 50.
+    enterLot({{"4", "20", "10", "1350", ""}}, "27.5", false);
+    EXPECT_EQ(totals()[4], "-码费50元");
+    EXPECT_EQ(totals()[5], "=2110元");
+    bench().clickPrecise();  // the net-only recalculation keeps the fee typed...
+    list().setCurrentCell(1, 0);  // ...the next full one uses the exact fee
+    EXPECT_EQ(totals()[4], "-码费44元");
+    EXPECT_EQ(totals()[5], "=2116元");
+}
+
+TEST_F(LogPageTest, PiecesAreSummedAsWholeNumbersAfterEachAddition) {
+    enterLot({{"4", "20", "2.5", "10", "1"}, {"4", "20", "2.5", "10", "1"}}, "12", false);
+    EXPECT_EQ(totals()[1], "=4支");
+}
+
+TEST_F(LogPageTest, EmptyListShowsThePlaceholdersInTheNoFeeArrangement) {
+    setUpInput("", "12");
+    list().setCurrentCell(1, 2);
+    EXPECT_EQ(totals(), (Row{"合计", "", "= 支", "= 立方", "", "= 元"}));
+}
+
+TEST_F(LogPageTest, TypedFeeOverridesUntilTheNextFullRecalculation) {
+    enterLot(kExampleLot, "12", false);
+    const int totalsRow = list().rowCount() - 1;
+    bench().focus(list());
+    list().setCurrentCell(totalsRow, 4);
+    list().beginEdit("150");
+    list().pressKey(vk::Return);  // to column 5: the net-only recalculation
+    EXPECT_EQ(list().currentColumn(), 5);
+    EXPECT_EQ(totals()[5], "=4172元");
+    list().pressKey(vk::Return);  // to column 6: the full recalculation
+    EXPECT_EQ(totals()[4], "-码费42元");
+    EXPECT_EQ(totals()[5], "=4280元");
+}
+
+TEST_F(LogPageTest, NetOnlyOnTheNoFeeFormComputesTheRightNet) {
+    enterLot(kExampleLot, "", false);
+    list().setCurrentCell(list().rowCount() - 1, 5);  // would read the volume as the value
+    EXPECT_EQ(totals(), (Row{"合计", "", "=23支", "=3.1930立方", "", "=4322元"}));
+}
+
+TEST_F(LogPageTest, EntryAdvancesTheDiameterAndLeavesTheCursorOnPieces) {
+    typeAndEnter(0, "2");
+    enter({"4", "4", "7", "20", ""});
+    EXPECT_EQ(list().text(1, 1), "4");
+    EXPECT_EQ(input().text(1, 4), "6");
+    EXPECT_EQ(input().currentRow(), 1);
+    EXPECT_EQ(input().currentColumn(), 5);
+
+    page().clearInput();
+    enter({"4", "4", "7", "20", ""});
+    EXPECT_EQ(input().text(1, 4), "4");  // no step: the diameter stays
+}
+
+TEST_F(LogPageTest, ModeKeysAnywhereInTheInputRow) {
+    const struct {
+        int key;
+        const char* mode;
+    } cases[] = {{vk::Control, "1"}, {vk::Shift, ""}, {vk::Add, "1"}, {vk::Subtract, ""}};
+    for (int column : {0, 3, 6}) {
+        for (const auto& c : cases) {
+            input().setCurrentCell(1, column);
+            input().pressKey(c.key);
+            EXPECT_EQ(input().text(1, 2), c.mode) << "key " << c.key << " column " << column;
+        }
+    }
+}
+
+TEST_F(LogPageTest, EditedModeCellsBecomeModeTexts) {
+    enterLot({{"2", "8", "5", "20", ""}, {"2", "8", "5", "20", "1"}}, "12", false);
+    list().setText(1, 6, "0");
+    list().setText(2, 6, "x");
+    list().setCurrentCell(1, 0);
+    EXPECT_EQ(list().text(1, 6), "支/元");
+    EXPECT_EQ(list().text(2, 6), "立方/元");
+}
+
+TEST_F(LogPageTest, OverLimitLineWarnsOnEveryPassOnlyWithoutPreciseMode) {
+    enterLot({{"4", "20", "10", "1000000000", "1"}}, "12", false);
+    EXPECT_EQ(m_desktop.messages.size(), 1u);
+    // Beyond 32 bits the value shows its true whole number.
+    EXPECT_EQ(list().text(1, 5), "10000000000");
+    list().setCurrentCell(1, 0);
+    EXPECT_EQ(m_desktop.messages.size(), 2u);
+    EXPECT_EQ(m_desktop.messages.back().caption, "提示：");
+
+    bench().clickPrecise();
+    list().setCurrentCell(1, 1);
+    EXPECT_EQ(m_desktop.messages.size(), 2u);
+}
+
+TEST_F(LogPageTest, ClearListLeavesThePlaceholdersAndTheNextLineGoesToRowOne) {
+    enterLot(kExampleLot, "12", false);
+    list().setText(1, 7, "remark");
+    page().clearList();
+    EXPECT_EQ(list().rowCount(), 2);
+    EXPECT_EQ(totals(), (Row{"合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元"}));
+    EXPECT_EQ(list().text(1, 7), "");
+    enter({"4", "20", "10", "1350", ""});
+    EXPECT_EQ(list().text(1, 0), "4");
+    EXPECT_EQ(list().rowCount(), 3);
+}
+
+TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
+    enterLot(kExampleLot, "12", false);
+    const fs::path file = m_drive.root() / "收购柯老板原杉木.Kv";
+    bench().companyBox.setText("林场");
+    list().setCurrentCell(2, 3);
+    m_desktop.saveFileAnswers.push_back(file.string());
+    page().save();
+
+    ASSERT_EQ(m_desktop.saveFileRequests.size(), 1u);
+    EXPECT_EQ(m_desktop.saveFileRequests[0].initialName, "收购柯老板原杉木");
+    EXPECT_EQ(m_desktop.saveFileRequests[0].filter, "保存文件(*.Kv)|*.Kv");
+    EXPECT_FALSE(list().hasCurrentCell());
+    EXPECT_FALSE(input().hasCurrentCell());
+    EXPECT_EQ(list().rowCount(), 5);
+
+    Grid saved;
+    ASSERT_TRUE(TableFile::Load(saved, file.string()));
+    ASSERT_EQ(saved.rowCount(), 7);
+    EXPECT_EQ(saved.text(5, 0), "林场");
+    EXPECT_EQ(saved.text(6, 0), "收购柯老板原杉木");
+
+    const Grid before(list());
+    page().clearList();
+    bench().companyBox.setText("other");
+    bench().logCustomerBox.setText("other");
+    m_desktop.openFileAnswers.push_back(file.string());
+    page().open();
+    EXPECT_EQ(list().rowCount(), 5);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(list().text(r, c), before.text(r, c)) << r << "," << c;
+    EXPECT_EQ(list().columnWidth(8), 0);
+    EXPECT_EQ(bench().companyBox.text(), "林场");
+    EXPECT_EQ(bench().logCustomerBox.text(), "收购柯老板原杉木");
+    EXPECT_EQ(m_store->read("收货客户单位"), "收购柯老板原杉木");
+    EXPECT_EQ(m_store->read("制表单位"), "林场");
+}
+
+TEST_F(LogPageTest, FailedOpenAndSaveChangeNothingAndSaySo) {
+    enterLot(kExampleLot, "12", false);
+    const Grid before(list());
+    const fs::path broken = m_drive.root() / "broken.Kv";
+    std::ofstream(broken) << "not a table";
+    m_desktop.openFileAnswers.push_back(broken.string());
+    page().open();
+    EXPECT_TRUE(list().sameContent(before));
+    EXPECT_EQ(bench().logCustomerBox.text(), "收购柯老板原杉木");
+    ASSERT_EQ(m_desktop.messages.size(), 1u);
+    EXPECT_NE(m_desktop.messages[0].text.find("broken.Kv"), std::string::npos);
+
+    m_desktop.saveFileAnswers.push_back((m_drive.root() / "no-such-folder" / "x.Kv").string());
+    page().save();
+    EXPECT_TRUE(list().sameContent(before));
+    ASSERT_EQ(m_desktop.messages.size(), 2u);
+    EXPECT_NE(m_desktop.messages[1].text.find("x.Kv"), std::string::npos);
+
+    page().open();  // cancelled
+    EXPECT_TRUE(list().sameContent(before));
+}
+
+TEST_F(LogPageTest, NarrowColumnsCollapseAndWidthsAreStored) {
+    list().setColumnWidth(2, 8);
+    list().raiseColumnWidthChanged();
+    EXPECT_EQ(list().columnWidth(2), 0);
+    EXPECT_EQ(m_store->read("原木表格列宽2"), "0");
+    EXPECT_EQ(m_store->read("原木表格列宽7"), "156");
+}
+
+}  // namespace
+}  // namespace csb
