@@ -18,6 +18,8 @@ struct Command {
 
 int RunVolume(const Args& args);
 int RunShow(const Args& args);
+int RunLog(const Args& args);
+int RunSawn(const Args& args);
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& AllCommands();

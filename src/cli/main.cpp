@@ -13,6 +13,10 @@ const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
         {"volume", "volume L D [N]", &RunVolume},
         {"show", "show FILE", &RunShow},
+        {"log", "log [--step S] [--fee TEXT] [--precise] [--company TEXT] [--customer TEXT] [-o FILE.Kv]",
+         &RunLog},
+        {"sawn", "sawn [--precise] [--freight TEXT] [--company TEXT] [--customer TEXT] [-o FILE.Kv] < LINES",
+         &RunSawn},
     };
     return commands;
 }
