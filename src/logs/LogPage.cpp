@@ -16,7 +16,7 @@ namespace {
 
 // Columns of the list.
 constexpr int kLength = 0, kDiameter = 1, kPieces = 2, kVolume = 3, kPrice = 4, kValue = 5, kMode = 6,
-              kRemark = 7, kParking = 8;
+              kParking = 8;
 // Columns of the input row (row 1 of InputGrid).
 constexpr int kInStep = 0, kInFee = 1, kInMode = 2, kInLength = 3, kInDiameter = 4, kInPieces = 5,
               kInPrice = 6;
