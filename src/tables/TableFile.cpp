@@ -10,7 +10,6 @@ namespace csb::TableFile {
 namespace {
 
 constexpr std::string_view kMagic = "TBLD";
-constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kTitleField = 256;    // print title, zero-terminated
 constexpr std::size_t kFaceField = 32;      // font face, zero-terminated
 constexpr std::size_t kOldTextField = 256;  // cell text before version 6
