@@ -41,6 +41,10 @@ inline constexpr const char* kSampleCompany = "duzezura";
 inline constexpr const char* kSampleLogCustomer = "收购柯老板原杉木";
 inline constexpr const char* kSampleSawnCustomer = "调柯老板杉木锯材";
 
+// The input box's buttons.
+inline constexpr const char* kInputOk = "确认输入(&O)";
+inline constexpr const char* kInputCancel = "取消(&C)";
+
 inline constexpr const char* kCaption = "提示：";
 inline constexpr const char* kSettingsNotCreated =
     "由于您的电脑操作系统有限制，您使用本软件可能会有所限制，请您联系作者解决此问题！";

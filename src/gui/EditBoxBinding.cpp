@@ -1,0 +1,25 @@
+#include "gui/EditBoxBinding.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "app/EditBox.h"
+
+namespace csb::gui {
+
+void BindLineEdit(QLineEdit& edit, csb::EditBox& box) {
+    edit.setText(QString::fromStdString(box.text()));
+    // textEdited comes from the user only (keys, paste, input methods), never
+    // from setText, so a program assignment cannot echo back into the box.
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit,
+                     [&box](const QString& text) { box.setText(text.toStdString()); });
+    box.onChanged = [&edit, &box] {
+        const QString text = QString::fromStdString(box.text());
+        if (edit.text() == text) return;  // typed here: leave the cursor alone
+        const QSignalBlocker quiet(&edit);
+        edit.setText(text);
+    };
+    QObject::connect(&edit, &QObject::destroyed, [&box] { box.onChanged = nullptr; });
+}
+
+}  // namespace csb::gui

@@ -1,0 +1,42 @@
+#include "gui/Program.h"
+
+#include <QTabWidget>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include "gui/GridView.h"
+
+namespace csb::gui {
+
+namespace {
+// Installs the font substitutions before any member widget exists.
+csb::SettingsStore MakeSettings() {
+    InstallFontSubstitutions();
+    return csb::SettingsStore(csb::SettingsStore::DefaultPath());
+}
+}  // namespace
+
+unsigned TickCount() {
+    // steady_clock counts from boot on the systems we build for.
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+Program::Program()
+    : m_settings(MakeSettings()),
+      m_bench(m_settings, m_desktop),
+      m_window(std::make_unique<MainWin>(m_bench, &m_desktop)) {}
+
+Program::~Program() = default;
+
+void Program::start() {
+    if (const char* page = std::getenv("CAISUANBAO_SHOW_PAGE")) {
+        const std::string_view which(page);
+        if (which == "1" || which == "2") m_window->tabs()->setCurrentIndex(which == "1" ? 1 : 2);
+    }
+    m_window->show();
+    m_window->start(TickCount());
+}
+
+}  // namespace csb::gui

@@ -1,0 +1,87 @@
+#include "gui/QtDesktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "gui/InputBox.h"
+
+namespace csb::gui {
+
+namespace {
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+    const QStringList parts = Q(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString text = parts[i].trimmed();
+        // Qt reads the patterns from the last parentheses of the text; a text
+        // that already ends with them ("打开文件(*.Kv)") is used as it is.
+        if (!text.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            text += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << text;
+    }
+    return filters;
+}
+
+void QtDesktop::message(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, m_window);
+    box.exec();
+}
+
+std::optional<std::string> QtDesktop::fileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(m_window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.title.empty()) dialog.setWindowTitle(Q(request.title));
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    // Qt appends the suffix only to a name typed without one, which is the
+    // rule the pages expect.
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
+    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front().toStdString();
+}
+
+std::optional<std::string> QtDesktop::openFile(const FileDialogRequest& request) {
+    return fileDialog(request, false);
+}
+
+std::optional<std::string> QtDesktop::saveFile(const FileDialogRequest& request) {
+    return fileDialog(request, true);
+}
+
+std::string QtDesktop::chooseFolder(const std::string& prompt) {
+    return QFileDialog::getExistingDirectory(m_window, Q(prompt), QString(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
+        .toStdString();
+}
+
+std::optional<std::string> QtDesktop::inputBox(const std::string& caption, const std::string& prompt,
+                                               const std::string& initialText) {
+    const auto text = InputBox::ask(m_window, Q(caption), Q(prompt), Q(initialText));
+    if (!text) return std::nullopt;
+    return text->toStdString();
+}
+
+void QtDesktop::focusGrid(Grid& grid) {
+    const auto found = m_views.find(&grid);
+    if (found != m_views.end() && found->second) found->second->setFocus(Qt::OtherFocusReason);
+}
+
+void QtDesktop::openWithDesktop(const std::string& pathOrUrl) {
+    const QString target = Q(pathOrUrl);
+    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace csb::gui

@@ -1,0 +1,43 @@
+#pragma once
+
+// The Desktop of the real program: Qt dialogs over the main window, focus
+// requests sent to the grid views, and the desktop's viewer for files and
+// addresses.
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+
+#include "app/Desktop.h"
+
+namespace csb::gui {
+
+class QtDesktop : public Desktop {
+public:
+    // Dialogs are shown over this window (none: no owner).
+    void setWindow(QWidget* window) { m_window = window; }
+    // The view that receives the focus asked for a grid.
+    void addGridView(const Grid& grid, QWidget* view) { m_views[&grid] = view; }
+
+    void message(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
+    std::string chooseFolder(const std::string& prompt) override;
+    std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& initialText) override;
+    void focusGrid(Grid& grid) override;
+    void openWithDesktop(const std::string& pathOrUrl) override;
+
+private:
+    std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
+
+    QPointer<QWidget> m_window;
+    std::map<const Grid*, QPointer<QWidget>> m_views;
+};
+
+// "text|pattern|text|pattern" -> Qt's "text (pattern)" filters; patterns
+// separated by ';' become space-separated.
+QStringList QtNameFilters(const std::string& filter);
+
+}  // namespace csb::gui
