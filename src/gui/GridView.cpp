@@ -543,9 +543,16 @@ bool GridView::event(QEvent* event) {
 void GridView::keyPressEvent(QKeyEvent* event) {
     if (m_grid.isEditing() && editorOpen()) {
         // The grid got the keyboard back while a cell is open (a click on the
-        // edited cell's border): the keys belong to the editor.
+        // edited cell's border): the keys belong to the editor. A key the
+        // editor ignored comes back up here and ends with it.
+        if (m_forwardingToEditor || QApplication::focusWidget() == m_editor) {
+            event->ignore();
+            return;
+        }
+        m_forwardingToEditor = true;
         m_editor->setFocus(Qt::OtherFocusReason);
         QCoreApplication::sendEvent(m_editor, event);
+        m_forwardingToEditor = false;
         return;
     }
     const int key = ToVirtualKey(*event);
@@ -568,8 +575,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 
 void GridView::inputMethodEvent(QInputMethodEvent* event) {
     if (m_grid.isEditing() && editorOpen()) {
+        if (m_forwardingToEditor) return;
+        m_forwardingToEditor = true;
         m_editor->setFocus(Qt::OtherFocusReason);
         QCoreApplication::sendEvent(m_editor, event);
+        m_forwardingToEditor = false;
         return;
     }
     // Text composed by an input method starts an edit with that text, as a
@@ -733,7 +743,11 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pos = event->position().toPoint();
-    if (resizeColumnAt(pos) >= 0) return;
+    if (resizeColumnAt(pos) >= 0) {
+        // A quick second grab of a border is a drag like any other.
+        mousePressEvent(event);
+        return;
+    }
     const int row = rowAt(pos.y());
     const int col = columnAt(pos.x());
     if (row < 0 || col < 0 || row < m_grid.fixedRows() || col < m_grid.fixedColumns()) return;

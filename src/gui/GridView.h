@@ -108,6 +108,7 @@ private:
     std::function<void()> m_chainedOnChanged;
     QLineEdit* m_editor = nullptr;
     bool m_syncingEditor = false;
+    bool m_forwardingToEditor = false;
     bool m_focusWithin = false;
 
     // Top edge of every row (rowCount + 1 entries) and left edge of every
