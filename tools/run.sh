@@ -21,10 +21,5 @@ fi
 mkdir -p shots
 shot=$PWD/shots/main-window.png
 echo "no display: starting under Xvfb"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-  "$0" & pid=$!
-  sleep 3
-  import -window root "$1"
-  kill $pid
-' "$bin" "$shot"
+tools/xvfb-shot.sh "$shot" "$bin"
 echo "screenshot of the main window: $shot"
