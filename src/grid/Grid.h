@@ -204,7 +204,7 @@ public:
     Grid& operator=(const Grid& other);
     // Replaces every piece of content (sizes, settings, cells, merges, editors,
     // rules, print settings) with other's, keeping this grid's event handlers
-    // and clearing the current cell and edit state. Fires nothing.
+    // and clearing the current cell and edit state. Fires only onChanged.
     void assignContent(const Grid& other);
     bool sameContent(const Grid& other) const;
 
@@ -352,9 +352,10 @@ public:
     // Views refresh on this; fired after any change visible on screen.
     std::function<void()> onChanged;
 
-    // What a user's key press does: the page's key-down handler first, then,
-    // unless it consumed the key, the grid's own navigation. Returns true when
-    // the grid moved.
+    // What a user's key press does: an open edit ends (keeping its text, or
+    // cancelled by Escape), then the page's key-down handler runs and, unless
+    // it consumed the key, the grid's own navigation. Returns true when the
+    // grid moved.
     bool pressKey(int key, int pageRows = 10);
     void raiseGotFocus();
     void raiseColumnWidthChanged();
@@ -368,6 +369,7 @@ private:
     int firstScrollableRow() const;
     int firstScrollableColumn() const;
     bool moveTo(int row, int column);  // returns true when the cell changed
+    bool advance(EnterKey behaviour);  // the NextColumn/NextRow step of Enter and Tab
 
     std::vector<int> m_rowHeights;
     std::vector<int> m_columnWidths;

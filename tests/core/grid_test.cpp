@@ -1,0 +1,470 @@
+#include "grid/Grid.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace csb {
+namespace {
+
+struct Pos {
+    int row;
+    int column;
+    bool operator==(const Pos&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Pos& p) {
+    return os << "(" << p.row << "," << p.column << ")";
+}
+
+Pos current(const Grid& g) { return {g.currentRow(), g.currentColumn()}; }
+
+// The shape of the sawn sheet: a header row, a hidden last column and a totals
+// row with columns 1-2 and 3-4 merged.
+class SheetGrid : public ::testing::Test {
+protected:
+    SheetGrid() : grid(5, 10, 1, 0, 30, 60) {
+        grid.setColumnWidth(9, 0);
+        grid.merge(4, 1, 4, 2);
+        grid.merge(4, 3, 4, 4);
+        grid.onCurrentCellChanged = [this] {
+            ++fires;
+            seen.push_back(current(grid));
+        };
+    }
+
+    Grid grid;
+    int fires = 0;
+    std::vector<Pos> seen;  // the current cell as the handler saw it
+};
+
+TEST_F(SheetGrid, CurrentCellEventFiresOnlyWhenTheCellChanges) {
+    struct Move {
+        Pos to;
+        Pos expected;  // {-1, -1}: no current cell
+        int fires;
+    };
+    const Move moves[] = {
+        {{2, 1}, {2, 1}, 1},
+        {{2, 1}, {2, 1}, 0},    // same cell
+        {{5, 0}, {-1, -1}, 0},  // row == rowCount clears silently
+        {{2, 1}, {2, 1}, 1},    // so the next move fires even to the old cell
+        {{0, 3}, {1, 3}, 1},    // fixed row -> first scrollable row
+        {{4, 2}, {4, 1}, 1},    // covered -> master
+        {{4, 1}, {4, 1}, 0},
+        {{4, 4}, {4, 3}, 1},
+        {{2, 10}, {-1, -1}, 0},  // column == columnCount
+        {{-1, 0}, {-1, -1}, 0},
+    };
+    for (const Move& m : moves) {
+        fires = 0;
+        seen.clear();
+        grid.setCurrentCell(m.to.row, m.to.column);
+        EXPECT_EQ(current(grid), m.expected) << "move to " << m.to;
+        EXPECT_EQ(fires, m.fires) << "move to " << m.to;
+        // The handler already sees the new cell.
+        if (m.fires == 1) {
+            EXPECT_EQ(seen.front(), m.expected);
+        }
+    }
+}
+
+TEST_F(SheetGrid, HandlerMayMoveTheCursorAgain) {
+    grid.onCurrentCellChanged = [this] {
+        seen.push_back(current(grid));
+        if (current(grid) == Pos{2, 2}) {
+            grid.appendRow();
+            grid.setCurrentCell(3, 5);
+        }
+    };
+    grid.setCurrentCell(2, 2);
+    EXPECT_EQ(current(grid), (Pos{3, 5}));
+    EXPECT_EQ(seen, (std::vector<Pos>{{2, 2}, {3, 5}}));
+    EXPECT_EQ(grid.rowCount(), 6);
+}
+
+TEST_F(SheetGrid, HandlerMayReplaceItself) {
+    // The capture is used after the replacement, so it must still be alive.
+    grid.onCurrentCellChanged = [this, one = std::string("a text long enough for the heap")] {
+        grid.onCurrentCellChanged = [this] { fires += 100; };
+        fires += static_cast<int>(one.size()) - 30;
+    };
+    grid.setCurrentCell(1, 1);
+    grid.setCurrentCell(1, 2);
+    EXPECT_EQ(fires, 101);
+}
+
+TEST_F(SheetGrid, AGridOfOnlyFixedRowsHasNoCurrentCell) {
+    grid.setFixedRows(5);
+    grid.setCurrentCell(2, 2);
+    EXPECT_FALSE(grid.hasCurrentCell());
+    EXPECT_EQ(fires, 0);
+}
+
+TEST_F(SheetGrid, MovingAwayKeepsTheTypedText) {
+    grid.setCurrentCell(1, 0);
+    ASSERT_TRUE(grid.beginEdit("4"));
+    grid.setEditText("4.5");
+    grid.setCurrentCell(1, 1);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(grid.text(1, 0), "4.5");
+
+    ASSERT_TRUE(grid.beginEdit());
+    EXPECT_EQ(grid.editText(), "");
+    grid.setEditText("20");
+    grid.clearCurrentCell();
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_FALSE(grid.hasCurrentCell());
+    EXPECT_EQ(grid.text(1, 1), "20");
+
+    // Cancelling leaves the cell as it was.
+    grid.setCurrentCell(1, 1);
+    ASSERT_TRUE(grid.beginEdit());
+    EXPECT_EQ(grid.editText(), "20");
+    grid.setEditText("x");
+    grid.endEdit(false);
+    EXPECT_EQ(grid.text(1, 1), "20");
+}
+
+TEST_F(SheetGrid, EditingIsRefusedWhereNotAllowed) {
+    EXPECT_FALSE(grid.beginEdit()) << "no current cell";
+
+    grid.setReadOnly(2, 0, 2, 0, true);
+    grid.setCurrentCell(2, 0);
+    EXPECT_FALSE(grid.beginEdit("1"));
+    EXPECT_FALSE(grid.isEditing());
+
+    grid.setCurrentCell(2, 1);
+    grid.setEditingAllowed(false);
+    EXPECT_FALSE(grid.beginEdit());
+    grid.setEditingAllowed(true);
+    EXPECT_TRUE(grid.beginEdit());
+}
+
+TEST_F(SheetGrid, AnEditWhoseCellVanishesIsDropped) {
+    grid.setCurrentCell(3, 2);
+    ASSERT_TRUE(grid.beginEdit("typed"));
+    grid.setRowCount(3);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_FALSE(grid.hasCurrentCell());
+    grid.setRowCount(5);
+    EXPECT_EQ(grid.text(3, 2), "");
+    EXPECT_EQ(fires, 1);
+
+    grid.setCurrentCell(2, 2);
+    ASSERT_TRUE(grid.beginEdit("typed"));
+    grid.deleteRow(2);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_FALSE(grid.hasCurrentCell());
+    EXPECT_EQ(grid.text(2, 2), "");
+}
+
+TEST_F(SheetGrid, EnterMovesAsTheGridSays) {
+    struct Case {
+        EnterKey behaviour;
+        Pos from;  // {-1, -1}: no current cell
+        Pos to;
+        bool moved;
+    };
+    const Case cases[] = {
+        {EnterKey::NextColumn, {1, 0}, {1, 1}, true},
+        {EnterKey::NextColumn, {1, 8}, {1, 9}, true},  // the hidden column is a stop
+        {EnterKey::NextColumn, {1, 9}, {2, 0}, true},
+        {EnterKey::NextColumn, {4, 0}, {4, 1}, true},
+        {EnterKey::NextColumn, {4, 1}, {4, 3}, true},  // a merge is passed as a whole
+        {EnterKey::NextColumn, {4, 3}, {4, 5}, true},
+        {EnterKey::NextColumn, {4, 9}, {4, 9}, false},  // the very end
+        {EnterKey::NextColumn, {-1, -1}, {1, 0}, true},
+        {EnterKey::NextRow, {1, 2}, {2, 2}, true},
+        {EnterKey::NextRow, {3, 2}, {4, 1}, true},  // into a covered cell: its master
+        {EnterKey::NextRow, {4, 0}, {1, 1}, true},
+        {EnterKey::NextRow, {4, 1}, {1, 3}, true},  // past the merge's right edge
+        {EnterKey::NextRow, {4, 9}, {4, 9}, false},
+        {EnterKey::None, {2, 2}, {2, 2}, false},
+        {EnterKey::Default, {2, 2}, {2, 2}, false},
+        {EnterKey::None, {-1, -1}, {-1, -1}, false},
+    };
+    for (const Case& c : cases) {
+        grid.setEnterKey(c.behaviour);
+        grid.setCurrentCell(c.from.row < 0 ? grid.rowCount() : c.from.row, c.from.column);
+        fires = 0;
+        EXPECT_EQ(grid.pressKey(vk::Return), c.moved)
+            << static_cast<int>(c.behaviour) << " from " << c.from;
+        EXPECT_EQ(current(grid), c.to) << static_cast<int>(c.behaviour) << " from " << c.from;
+        EXPECT_EQ(fires, c.moved ? 1 : 0);
+    }
+}
+
+TEST_F(SheetGrid, NavigationKeysStayInsideTheScrollableCells) {
+    struct Case {
+        int key;
+        Pos from;
+        Pos to;
+    };
+    const Case cases[] = {
+        {vk::Right, {2, 8}, {2, 9}},
+        {vk::Right, {2, 9}, {2, 9}},
+        {vk::Right, {4, 1}, {4, 3}},
+        {vk::Left, {4, 3}, {4, 1}},
+        {vk::Left, {2, 0}, {2, 0}},
+        {vk::Up, {1, 4}, {1, 4}},  // never into the header row
+        {vk::Up, {2, 4}, {1, 4}},
+        {vk::Down, {3, 2}, {4, 1}},
+        {vk::Down, {4, 5}, {4, 5}},  // the last row stays, it does not clear
+        {vk::Home, {2, 6}, {2, 0}},
+        {vk::End, {2, 6}, {2, 9}},
+        {vk::Prior, {3, 6}, {1, 6}},
+        {vk::Next, {2, 6}, {4, 6}},
+        {vk::Tab, {2, 9}, {3, 0}},
+        {vk::Tab, {4, 9}, {4, 9}},
+        {vk::Escape, {2, 2}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        grid.setCurrentCell(c.from.row, c.from.column);
+        ASSERT_EQ(current(grid), c.from);
+        EXPECT_EQ(grid.pressKey(c.key), !(c.from == c.to)) << "key " << c.key << " from " << c.from;
+        EXPECT_EQ(current(grid), c.to) << "key " << c.key << " from " << c.from;
+    }
+
+    grid.clearCurrentCell();
+    EXPECT_TRUE(grid.pressKey(vk::Down));
+    EXPECT_EQ(current(grid), (Pos{1, 0}));
+}
+
+TEST_F(SheetGrid, AKeyTheKeyDownHandlerConsumesDoesNotMove) {
+    std::vector<int> keys;
+    grid.onKeyDown = [&](int key) {
+        keys.push_back(key);
+        return key == vk::Return;
+    };
+    grid.setEnterKey(EnterKey::NextColumn);
+    grid.setCurrentCell(1, 0);
+    EXPECT_FALSE(grid.pressKey(vk::Return));
+    EXPECT_EQ(current(grid), (Pos{1, 0}));
+    EXPECT_TRUE(grid.pressKey(vk::Tab));
+    EXPECT_EQ(current(grid), (Pos{1, 1}));
+    EXPECT_EQ(keys, (std::vector<int>{vk::Return, vk::Tab}));
+}
+
+TEST_F(SheetGrid, AKeyPressClosesTheEditBeforeTheHandlerRuns) {
+    std::vector<std::string> seenTexts;
+    grid.onKeyDown = [&](int) {
+        seenTexts.push_back(grid.text(1, 6));
+        return false;
+    };
+    grid.setEnterKey(EnterKey::NextColumn);
+    grid.setCurrentCell(1, 6);
+    ASSERT_TRUE(grid.beginEdit("1350"));
+    EXPECT_TRUE(grid.pressKey(vk::Return));
+    EXPECT_EQ(current(grid), (Pos{1, 7}));
+
+    grid.setCurrentCell(1, 6);
+    ASSERT_TRUE(grid.beginEdit("9"));
+    EXPECT_FALSE(grid.pressKey(vk::Escape));
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(seenTexts, (std::vector<std::string>{"1350", "1350"}));
+}
+
+TEST(Grid, RangeOperationsAreClippedToTheGrid) {
+    Grid grid(4, 3);
+    int changes = 0;
+    grid.onChanged = [&] { ++changes; };
+
+    grid.setFontBold(-5, -5, grid.rowCount(), grid.columnCount(), true);
+    EXPECT_EQ(changes, 1);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cell(r, c).font.weight, 700);
+    }
+
+    grid.setFontSize(1, 1, 99, 99, 14);
+    EXPECT_EQ(grid.cell(3, 2).font.height, -14);
+    EXPECT_EQ(grid.cell(0, 0).font.height, -12);
+    EXPECT_EQ(grid.cell(1, 0).font.height, -12);
+
+    changes = 0;
+    grid.setFontName(4, 0, 9, 9, "黑体");  // starts below the grid
+    grid.setFontName(2, 1, 1, 2, "黑体");  // upside down
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(grid.cell(3, 0).font.faceName, "宋体");
+
+    grid.setAlignment(0, 0, 0, 3, fmt::Right);
+    EXPECT_EQ(grid.cell(0, 2).format, fmt::RightAligned);
+    grid.setCentered(0, 0, 0, 0);
+    EXPECT_EQ(grid.cell(0, 0).format, fmt::Centered);
+
+    grid.cellRef(2, 2).state = state::Fixed;
+    grid.setReadOnly(2, 2, 2, 2, true);
+    EXPECT_EQ(grid.cell(2, 2).state, state::Fixed | state::ReadOnly);
+    grid.setReadOnly(0, 0, 4, 3, false);
+    EXPECT_EQ(grid.cell(2, 2).state, state::Fixed);
+
+    // Out-of-range cells read as empty and ignore writes.
+    grid.setText(4, 0, "x");
+    grid.setText(0, -1, "x");
+    EXPECT_EQ(grid.text(4, 0), "");
+    EXPECT_EQ(grid.cell(-1, 0), Cell{});
+}
+
+TEST(Grid, ClearedCellsAreLikeNewOnes) {
+    Grid grid(3, 3);
+    LogFont font;
+    font.faceName = "黑体";
+    font.height = -14;
+    grid.setDefaultFont(font);
+    grid.setColumnCount(4);
+    EXPECT_EQ(grid.cell(0, 3).font, font) << "new cells take the default font";
+
+    grid.setText(1, 1, "7");
+    grid.setBackgroundColor(1, 1, 1, 1, Rgb(192, 192, 192));
+    grid.clearTexts(1, 1, 1, 1);
+    EXPECT_EQ(grid.text(1, 1), "");
+    EXPECT_EQ(grid.cell(1, 1).background, Rgb(192, 192, 192));
+    grid.clearCells(0, 0, 3, 4);
+    EXPECT_EQ(grid.cell(1, 1), grid.cell(0, 3));
+    EXPECT_EQ(grid.cell(1, 1).font, font);
+
+    grid.setNumber(0, 0, 0.0123);
+    grid.setInteger(0, 1, 3000000000LL);
+    EXPECT_EQ(grid.text(0, 0), "0.0123");
+    EXPECT_EQ(grid.text(0, 1), "3000000000");
+}
+
+TEST(Grid, ResizingKeepsCellsInPlace) {
+    Grid grid(3, 3);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) grid.setText(r, c, std::to_string(r * 10 + c));
+    }
+    grid.merge(0, 0, 1, 1);
+    grid.merge(2, 1, 2, 2);
+    grid.setColumnCount(5);
+    EXPECT_EQ(grid.text(2, 2), "22");
+    EXPECT_EQ(grid.text(2, 4), "");
+    EXPECT_EQ(grid.columnWidth(4), 100);
+    grid.setColumnCount(2);
+    EXPECT_EQ(grid.text(1, 1), "11");
+    EXPECT_EQ(grid.text(2, 0), "20");
+    // Only the merge that still fits entirely survives.
+    ASSERT_EQ(grid.merges().size(), 1u);
+    EXPECT_EQ(grid.merges()[0], (MergeRange{0, 0, 0, 0, 1, 1}));
+    grid.setRowCount(1);
+    EXPECT_TRUE(grid.merges().empty());
+    EXPECT_EQ(grid.text(0, 1), "1");
+}
+
+TEST(Grid, MergeReplacesOverlapsAndIgnoresSingleCells) {
+    Grid grid(5, 5);
+    grid.merge(1, 1, 2, 2);
+    grid.merge(0, 4, 0, 4);
+    EXPECT_EQ(grid.merges().size(), 1u);
+    grid.merge(2, 2, 9, 9);  // clipped to (2,2)-(4,4), overlapping the first
+    ASSERT_EQ(grid.merges().size(), 1u);
+    EXPECT_EQ(grid.merges()[0], (MergeRange{2, 2, 2, 2, 4, 4}));
+    EXPECT_TRUE(grid.isCovered(4, 4));
+    EXPECT_FALSE(grid.isCovered(2, 2));
+    EXPECT_EQ(grid.mergeAt(1, 1), nullptr);
+}
+
+TEST_F(SheetGrid, InsertedAndDeletedRowsCarryMergesAndTheCursor) {
+    using Merges = std::vector<MergeRange>;
+    grid.merge(1, 5, 2, 5);  // spans rows 1-2
+    grid.setText(4, 0, "合计");
+    grid.setCurrentCell(3, 7);
+    fires = 0;
+
+    grid.insertRow(2);  // inside the tall merge, above the cursor and the totals
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.rowHeight(2), 30);
+    EXPECT_EQ(grid.text(5, 0), "合计");
+    EXPECT_EQ(grid.text(4, 0), "");
+    EXPECT_EQ(current(grid), (Pos{4, 7}));
+    EXPECT_EQ(grid.merges(), (Merges{{5, 1, 5, 1, 5, 2}, {5, 3, 5, 3, 5, 4}, {1, 5, 1, 5, 3, 5}}));
+
+    grid.insertRow(grid.rowCount());  // appends
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(grid.merges()[0], (MergeRange{5, 1, 5, 1, 5, 2}));
+
+    grid.deleteRow(1);  // the tall merge loses its top row, everything below moves up
+    EXPECT_EQ(current(grid), (Pos{3, 7}));
+    EXPECT_EQ(grid.merges(), (Merges{{4, 1, 4, 1, 4, 2}, {4, 3, 4, 3, 4, 4}, {1, 5, 1, 5, 2, 5}}));
+
+    grid.deleteRow(4);  // the totals row: its merges go with it
+    EXPECT_EQ(grid.merges(), (Merges{{1, 5, 1, 5, 2, 5}}));
+    grid.deleteRow(2);  // the tall merge is down to one cell: no merge left
+    EXPECT_TRUE(grid.merges().empty());
+    EXPECT_EQ(current(grid), (Pos{2, 7}));
+
+    grid.deleteRow(2);  // the cursor's row
+    EXPECT_FALSE(grid.hasCurrentCell());
+    EXPECT_EQ(fires, 0) << "structural changes move the cursor silently";
+
+    grid.insertRow(-1);
+    grid.insertRow(99);
+    grid.deleteRow(99);
+    EXPECT_EQ(grid.rowCount(), 3);
+}
+
+TEST(Grid, SizeRules) {
+    Grid grid(2, 2);
+    struct Case {
+        void (Grid::*set)(int, int);
+        int value;
+        int expected;
+    };
+    const Case cases[] = {
+        {&Grid::setRowHeight, 0, 0},          {&Grid::setRowHeight, -5, 0},
+        {&Grid::setRowHeight, 3, 3},          {&Grid::setRowHeightChecked, 0, 6},
+        {&Grid::setRowHeightChecked, 5, 6},   {&Grid::setRowHeightChecked, 40, 40},
+        {&Grid::setColumnWidth, 0, 0},        {&Grid::setColumnWidthChecked, 2, 6},
+    };
+    for (const Case& c : cases) {
+        (grid.*c.set)(1, c.value);
+        const bool row = c.set == &Grid::setRowHeight || c.set == &Grid::setRowHeightChecked;
+        EXPECT_EQ(row ? grid.rowHeight(1) : grid.columnWidth(1), c.expected) << c.value;
+    }
+
+    grid.setAllRowHeights(0);
+    EXPECT_EQ(grid.rowHeight(0), 6);
+    EXPECT_EQ(grid.rowHeight(1), 6);
+    grid.setDefaultRowHeight(1);
+    grid.setDefaultColumnWidth(-3);
+    EXPECT_EQ(grid.defaultRowHeight(), 6);
+    EXPECT_EQ(grid.defaultColumnWidth(), 6);
+
+    grid.setRowHeight(2, 50);
+    grid.setColumnWidth(-1, 50);
+    EXPECT_EQ(grid.rowHeight(2), 0);
+    EXPECT_EQ(grid.columnWidth(-1), 0);
+}
+
+TEST_F(SheetGrid, CopiesCarryContentButNotHandlersOrCursor) {
+    grid.setText(2, 3, "1.5");
+    grid.setCurrentCell(2, 3);
+    grid.beginEdit("9");
+
+    Grid copy(grid);
+    EXPECT_TRUE(copy.sameContent(grid));
+    EXPECT_FALSE(copy.hasCurrentCell());
+    EXPECT_FALSE(copy.isEditing());
+    EXPECT_FALSE(copy.onCurrentCellChanged);
+
+    copy.setFontItalic(0, 0, 0, 0, true);
+    EXPECT_FALSE(copy.sameContent(grid));
+
+    Grid other(2, 2);
+    int changes = 0;
+    other.onChanged = [&] { ++changes; };
+    other.onCurrentCellChanged = [&] { ++changes; };
+    other.setCurrentCell(1, 1);
+    changes = 0;
+    other.assignContent(copy);
+    EXPECT_TRUE(other.sameContent(copy));
+    EXPECT_FALSE(other.hasCurrentCell());
+    EXPECT_EQ(changes, 1);
+    other.setCurrentCell(2, 2);
+    EXPECT_EQ(changes, 3) << "handlers kept: a view refresh and the move";
+}
+
+}  // namespace
+}  // namespace csb
