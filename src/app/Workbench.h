@@ -5,6 +5,7 @@
 // The Qt window draws it and forwards input to it; tests and the command line
 // drive it directly.
 
+#include <memory>
 #include <string>
 
 #include "app/EditBox.h"
@@ -15,6 +16,7 @@
 namespace csb {
 
 class Desktop;
+class ReportPage;
 class SettingsStore;
 
 class Workbench {
@@ -76,6 +78,9 @@ public:
     // "清空输入": empties the input row, focuses InputGrid, cursor to (1, 0).
     void clearInput();
 
+    // ---- report page -------------------------------------------------------
+    ReportPage& reportPage() { return *m_reportPage; }
+
     Random& random() { return m_random; }
     SettingsStore& settings() { return m_settings; }
     Desktop& desktop() { return m_desktop; }
@@ -103,7 +108,7 @@ private:
     // the grids' hooks when they are built:
     //   std::unique_ptr<LogPage> m_logPage;        // entry, recalculation, list commands
     //   std::unique_ptr<SawnPage> m_sawnPage;      // sheet recalculation and commands
-    //   std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
+    std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
 };
 
 }  // namespace csb

@@ -18,6 +18,7 @@ struct Command {
 
 int RunVolume(const Args& args);
 int RunShow(const Args& args);
+int RunReport(const Args& args);
 int RunLog(const Args& args);
 int RunSawn(const Args& args);
 

@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
          &RunLog},
         {"sawn", "sawn [--precise] [--freight TEXT] [--company TEXT] [--customer TEXT] [-o FILE.Kv] < LINES",
          &RunSawn},
+        {"report", "report receipt|transfer DIR [--title TEXT] [-o FILE.Kvy]", &RunReport},
     };
     return commands;
 }

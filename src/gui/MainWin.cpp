@@ -19,6 +19,7 @@
 #include "gui/GridView.h"
 #include "gui/QtDesktop.h"
 #include "logs/texts.h"
+#include "reports/ReportPage.h"
 #include "reports/texts.h"
 #include "sawn/texts.h"
 
@@ -266,6 +267,15 @@ void MainWin::buildReportPage(QWidget* pageWidget) {
     m_report.save = page->place(Button(text::kSave), "reportSaveButton", {497, 26, 65, 25});
     m_report.exportToSheet = page->place(Button(text::kExport), "reportExportButton", {587, 26, 104, 25});
     m_report.help = page->place(Button(text::kHelp), "reportHelpButton", {718, 26, 72, 25});
+
+    // "打印" and "导出到Execl" are connected by the printing and export code.
+    csb::ReportPage& reports = m_bench.reportPage();
+    connect(m_report.receiptReport, &QPushButton::clicked, this, [&reports] { reports.receiptReport(); });
+    connect(m_report.transferReport, &QPushButton::clicked, this, [&reports] { reports.transferReport(); });
+    connect(m_report.clearData, &QPushButton::clicked, this, [&reports] { reports.clearData(); });
+    connect(m_report.open, &QPushButton::clicked, this, [&reports] { reports.open(); });
+    connect(m_report.save, &QPushButton::clicked, this, [&reports] { reports.save(); });
+    connect(m_report.help, &QPushButton::clicked, this, [&reports] { reports.instructions(); });
 }
 
 void MainWin::start(unsigned seed) {
