@@ -1,5 +1,6 @@
 #include "tables/FileIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -85,6 +86,9 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
         return false;
     }
     std::string data;
+    std::error_code ec;
+    const auto expected = fs::file_size(PathFromUtf8(path), ec);
+    if (!ec) data.reserve(std::min<std::uintmax_t>(expected, maxBytes));
     char buffer[1 << 16];
     bool ok = true;
     for (;;) {

@@ -10,6 +10,7 @@ namespace csb::TableFile {
 namespace {
 
 constexpr std::string_view kMagic = "TBLD";
+constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kTitleField = 256;    // print title, zero-terminated
 constexpr std::size_t kFaceField = 32;      // font face, zero-terminated
 constexpr std::size_t kOldTextField = 256;  // cell text before version 6
@@ -38,6 +39,12 @@ std::string_view UpToZero(std::string_view s) { return s.substr(0, s.find('\0'))
 
 // ---- writing ------------------------------------------------------------------
 
+// A zero-terminated text of a fixed-size field: at most size - 1 GBK bytes,
+// cut at a character boundary.
+std::string GbkField(std::string_view utf8, std::size_t size) {
+    return ToGbk(CutToGbkBytes(UpToZero(utf8), size - 1));
+}
+
 class ByteWriter {
 public:
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
@@ -55,18 +62,42 @@ public:
         m_bytes.append(b);
         m_bytes.append(size - b.size(), '\0');
     }
-    // Fixed-size zero-terminated text field: at most size - 1 GBK bytes, cut
-    // at a character boundary.
-    void textField(std::string_view utf8, std::size_t size) {
-        field(ToGbk(CutToGbkBytes(UpToZero(utf8), size - 1)), size);
-    }
+    // Fixed-size zero-terminated text field.
+    void textField(std::string_view utf8, std::size_t size) { field(GbkField(utf8, size), size); }
+    void reserve(std::size_t size) { m_bytes.reserve(size); }
+    std::size_t size() const { return m_bytes.size(); }
+    std::string_view view() const { return m_bytes; }
     std::string& data() { return m_bytes; }
 
 private:
     std::string m_bytes;
 };
 
-void WriteLogFont(ByteWriter& w, const LogFont& f) {
+// One text conversion that remembers its last input: neighbouring cells
+// nearly always share a font face, which then is converted only once.
+class LastConversion {
+public:
+    using Convert = std::string (*)(std::string_view);
+    explicit LastConversion(Convert convert) : m_convert(convert) {}
+
+    const std::string& operator()(std::string_view in) {
+        if (!m_valid || in != m_in) {
+            m_in = in;
+            m_out = m_convert(in);
+            m_valid = true;
+        }
+        return m_out;
+    }
+
+private:
+    Convert m_convert;
+    bool m_valid = false;
+    std::string m_in, m_out;
+};
+
+std::string FaceField(std::string_view face) { return GbkField(face, kFaceField); }
+
+void WriteLogFont(ByteWriter& w, const LogFont& f, LastConversion& face) {
     w.i32(f.height);
     w.i32(f.width);
     w.i32(f.escapement);
@@ -80,7 +111,7 @@ void WriteLogFont(ByteWriter& w, const LogFont& f) {
     w.u8(f.clipPrecision);
     w.u8(f.quality);
     w.u8(f.pitchAndFamily);
-    w.textField(f.faceName, kFaceField);
+    w.field(face(f.faceName), kFaceField);
 }
 
 // One attribute list: its records, and how many.
@@ -126,7 +157,7 @@ private:
     std::size_t m_pos = 0;
 };
 
-LogFont ReadLogFont(ByteReader& r) {
+LogFont ReadLogFont(ByteReader& r, LastConversion& face) {
     LogFont f;
     f.height = r.i32();
     f.width = r.i32();
@@ -141,7 +172,7 @@ LogFont ReadLogFont(ByteReader& r) {
     f.clipPrecision = r.u8();
     f.quality = r.u8();
     f.pitchAndFamily = r.u8();
-    f.faceName = r.text(kFaceField);
+    f.faceName = face(r.field(kFaceField));
     return f;
 }
 
@@ -199,6 +230,7 @@ private:
     std::int32_t m_version = 0;
     std::int32_t m_rows = 0, m_columns = 0;
     Counts m_counts;
+    LastConversion m_face{&FromGbk};
 };
 
 bool Parser::run(std::size_t fileSize) {
@@ -379,7 +411,7 @@ bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const bool ok =
-        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in); }) &&
+        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
         readList(n.backgrounds, v, "background colour",
                  [&](Cell& c) { c.background = m_in.u32(); }) &&
         readList(n.textColors, v, "text colour", [&](Cell& c) { c.textColor = m_in.u32(); }) &&
@@ -420,6 +452,7 @@ std::string Encode(Grid& grid) {
     const GridSettings& s = grid.settings();
     const LogFont& defaultFont = grid.defaultFont();
     RecordList cells, fonts, backgrounds, textColors, formats, attributeA, margins, flagB, states;
+    LastConversion face(&FaceField);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Cell& cell = grid.cell(r, c);
@@ -434,7 +467,7 @@ std::string Encode(Grid& grid) {
                 w.i32(static_cast<std::int32_t>(cell.picture.size()));
                 w.bytes(cell.picture);
             }
-            if (!cell.font.sameLook(defaultFont)) WriteLogFont(fonts.add(r, c), cell.font);
+            if (!cell.font.sameLook(defaultFont)) WriteLogFont(fonts.add(r, c), cell.font, face);
             if (cell.background != kDefaultColor && cell.background != s.defaultBackground)
                 backgrounds.add(r, c).u32(cell.background);
             if (cell.textColor != kDefaultColor && cell.textColor != s.defaultTextColor)
@@ -447,7 +480,16 @@ std::string Encode(Grid& grid) {
         }
     }
 
+    const RecordList* lists[] = {&cells,      &fonts,   &backgrounds, &textColors, &formats,
+                                 &attributeA, &margins, &flagB,       &states};
+    std::size_t size = kHeaderSize + SettingsBlockSize(kVersion) + 4 * (static_cast<std::size_t>(rows) + columns) +
+                       kMergeSize * grid.merges().size() +
+                       kRuleSize * (grid.rulesA().size() + grid.rulesB().size());
+    for (const ColumnEditor& e : grid.columnEditors()) size += kEditorSize + kEditorItem * e.items.size();
+    for (const RecordList* list : lists) size += list->records.size();
+
     ByteWriter w;
+    w.reserve(size);
     w.bytes(kMagic);
     w.i32(kVersion);
     w.i32(0);  // two reserved 16-bit fields
@@ -475,9 +517,7 @@ std::string Encode(Grid& grid) {
     w.u32(s.alternateColor2);
     w.i32(static_cast<std::int32_t>(grid.columnEditors().size()));
     w.i32(static_cast<std::int32_t>(grid.merges().size()));
-    for (const RecordList* list : {&cells, &fonts, &backgrounds, &textColors, &formats, &attributeA,
-                                   &margins, &flagB, &states})
-        w.i32(list->count);
+    for (const RecordList* list : lists) w.i32(list->count);
     w.i32(static_cast<std::int32_t>(grid.rulesA().size()));
     w.i32(static_cast<std::int32_t>(grid.rulesB().size()));
     const PrintSettings& p = grid.printSettings();
@@ -505,9 +545,7 @@ std::string Encode(Grid& grid) {
         for (std::int32_t value : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.i32(value);
     }
-    for (RecordList* list : {&cells, &fonts, &backgrounds, &textColors, &formats, &attributeA,
-                             &margins, &flagB, &states})
-        w.bytes(list->records.data());
+    for (const RecordList* list : lists) w.bytes(list->records.view());
     for (const auto* rules : {&grid.rulesA(), &grid.rulesB()})
         for (const RuleRecord& rule : *rules)
             for (std::int32_t value : rule) w.i32(value);
