@@ -8,7 +8,8 @@
 // Public API, kept small on purpose:
 //   GridView(grid, parent)    draws `grid`, which must outlive the view. The
 //                             view chains itself into grid.onChanged (a handler
-//                             set before is kept and still runs first).
+//                             set before is kept, runs first, and is given back
+//                             when the view goes); set handlers before, not after.
 //   refresh()                 repaint and recompute scroll ranges now; needed
 //                             only after changes that bypass onChanged (direct
 //                             edits through settings() or mergesRef()).
