@@ -13,4 +13,9 @@ class SettingsStore;
 
 void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_view keyPrefix, int columns);
 
+// After the user has dragged a column border: columns 0 to columns - 1 that
+// are now narrower than 10 pixels collapse to 0 (a column dragged almost shut
+// disappears), then each of their widths is written under its key.
+void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns);
+
 }  // namespace csb

@@ -23,4 +23,14 @@ inline constexpr const char* kAddRow = "增加行";
 inline constexpr const char* kHint =
     "学会使用快捷键，更快速、更方便！回车键切换列、Tab键切换行！输入错误直接双击修改！";
 
+// Totals row texts written by the recalculation: "=" + number + unit.
+inline constexpr const char* kBundlesUnit = "捆(支)";
+inline constexpr const char* kVolumeUnit = "立方";
+inline constexpr const char* kYuanUnit = "元";
+
+inline constexpr const char* kOverLimit =
+    "您单行计算的价值超出10亿啦，无法正确显示，如需单行计算10亿以上，请使用精确计算!";
+// The one file dialog of the page serves opening and saving alike.
+inline constexpr const char* kFileDialogTitle = "请选择您将要保存的文件到哪个目录并输入文件名";
+
 }  // namespace csb::sawntext
