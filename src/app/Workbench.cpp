@@ -8,6 +8,7 @@
 #include "reports/ReportLayout.h"
 #include "reports/ReportPage.h"
 #include "sawn/SawnLayout.h"
+#include "sawn/SawnPage.h"
 
 namespace csb {
 
@@ -40,7 +41,7 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
 
     // Page objects are built here, after the grids and boxes they attach to:
     //   m_logPage = std::make_unique<LogPage>(m_services);
-    //   m_sawnPage = std::make_unique<SawnPage>(m_services);
+    m_sawnPage = std::make_unique<SawnPage>(m_services);
     m_reportPage = std::make_unique<ReportPage>(m_services);
 }
 

@@ -17,6 +17,7 @@ namespace csb {
 
 class Desktop;
 class ReportPage;
+class SawnPage;
 class SettingsStore;
 
 class Workbench {
@@ -78,8 +79,15 @@ public:
     // "清空输入": empties the input row, focuses InputGrid, cursor to (1, 0).
     void clearInput();
 
+    // ---- sawn page ---------------------------------------------------------
+    SawnPage& sawnPage() { return *m_sawnPage; }
+
     // ---- report page -------------------------------------------------------
     ReportPage& reportPage() { return *m_reportPage; }
+
+    // The folder of the running program, where "使用说明" writes its document.
+    void setProgramDir(std::string dir) { m_services.programDir = std::move(dir); }
+    const std::string& programDir() const { return m_services.programDir; }
 
     Random& random() { return m_random; }
     SettingsStore& settings() { return m_settings; }
@@ -107,7 +115,7 @@ private:
     // The page objects hold each page's handlers and commands, attached to
     // the grids' hooks when they are built:
     //   std::unique_ptr<LogPage> m_logPage;        // entry, recalculation, list commands
-    //   std::unique_ptr<SawnPage> m_sawnPage;      // sheet recalculation and commands
+    std::unique_ptr<SawnPage> m_sawnPage;  // sheet recalculation and commands
     std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
 };
 
