@@ -19,7 +19,7 @@ TEST(TextCodec, GbkOnDiskUtf8InMemory) {
         {"合计", "\xBA\xCF\xBC\xC6"},
         {"１", "\xA3\xB1"},
         // Not in GBK: written in its four-byte GB18030 form, so nothing is lost.
-        {"😀", "\x95\x32\x82\x36"},
+        {"😀", "\x94\x39\xFC\x36"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToGbk(c.utf8), c.gbk) << c.utf8;
