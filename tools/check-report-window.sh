@@ -3,11 +3,16 @@
 # calculation files the log page saved, choosing the folder in the window's
 # own folder dialog, and compares the window's report sheet with what
 # `caisuanbao-cli report receipt` prints for the same folder.
-# Usage: tools/check-report-window.sh [build folder]   (default build/default)
+# Usage: tools/check-report-window.sh [BUILD_DIR]   (default $CSB_BUILD_DIR, else
+# build/ci, else build/default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/default}
+build=${1:-${CSB_BUILD_DIR:-}}
+if [[ -z $build ]]; then
+  build=build/ci
+  [[ -x $build/caisuanbao ]] || build=build/default
+fi
 app=$build/caisuanbao
 cli=$build/caisuanbao-cli
 for tool in "$app" "$cli"; do
