@@ -21,6 +21,7 @@
 #include "logs/texts.h"
 #include "reports/ReportPage.h"
 #include "reports/texts.h"
+#include "sawn/SawnPage.h"
 #include "sawn/texts.h"
 
 namespace csb::gui {
@@ -251,6 +252,14 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
     m_sawn.customerBox = page->place(new QLineEdit, "sawnCustomerBox", {602, 55, 190, 20});
     BindLineEdit(*m_sawn.customerBox, m_bench.sawnCustomerBox);
     m_sawn.hint = page->place(HintLabel(sawntext::kHint), "sawnHint", {5, 60, 520, 13});
+
+    // "打印" and "导出到Execl" are connected by the printing and export code.
+    csb::SawnPage& sawn = m_bench.sawnPage();
+    connect(m_sawn.addRow, &QPushButton::clicked, this, [&sawn] { sawn.addRow(); });
+    connect(m_sawn.open, &QPushButton::clicked, this, [&sawn] { sawn.open(); });
+    connect(m_sawn.save, &QPushButton::clicked, this, [&sawn] { sawn.save(); });
+    connect(m_sawn.clearData, &QPushButton::clicked, this, [&sawn] { sawn.clearData(); });
+    connect(m_sawn.help, &QPushButton::clicked, this, [&sawn] { sawn.instructions(); });
 }
 
 void MainWin::buildReportPage(QWidget* pageWidget) {

@@ -1,5 +1,6 @@
 #include "gui/Program.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <chrono>
 #include <cstdlib>
@@ -26,7 +27,10 @@ unsigned TickCount() {
 Program::Program()
     : m_settings(MakeSettings()),
       m_bench(m_settings, m_desktop),
-      m_window(std::make_unique<MainWin>(m_bench, &m_desktop)) {}
+      m_window(std::make_unique<MainWin>(m_bench, &m_desktop)) {
+    // "使用说明" writes its document beside the program when it may.
+    m_bench.setProgramDir(QCoreApplication::applicationDirPath().toStdString());
+}
 
 Program::~Program() = default;
 

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Types a sheet of sawn timber into the real window under Xvfb with the
+# keyboard (xdotool), as a clerk would: "增加行" for the rows it needs, each
+# line field by field with Enter, Tab to the next line, the freight typed
+# into its cell. The program writes its grids when it ends
+# (CAISUANBAO_DUMP_ON_EXIT); the sheet must equal what `caisuanbao-cli sawn`
+# computes for the same lines. Once in whole yuan, once in precise mode.
+# Usage: tools/check-sawn-window.sh [BUILD_DIR]   (default build/ci, else build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-${CSB_BUILD_DIR:-}}
+if [[ -z $build ]]; then
+  build=build/ci
+  [[ -x $build/caisuanbao ]] || build=build/default
+fi
+bin=$PWD/$build/caisuanbao
+cli=$PWD/$build/caisuanbao-cli
+for program in "$bin" "$cli"; do
+  if [[ ! -x $program ]]; then
+    echo "check-sawn-window: FAIL: $program is not built" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# length, width, thickness, pieces per bundle, bundles, price
+printf '%s\n' \
+  $'3.6\t150\t18\t12\t\t1350' \
+  $'4\t200\t50\t10\t5\t1000' \
+  $'6\t100\t20\t\t\t880' \
+  $'2.5\t120\t30\t8\t3\t1500' \
+  $'5\t250\t40\t\t2\t1280' >"$work/lines.tsv"
+freight=30
+
+# One run of the window: types the lines, ends the program with Ctrl+Q and
+# leaves the sawn sheet in $work/<mode>.window.tsv.
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$bin" "$work" "$freight" <<'INNER'
+set -uo pipefail
+bin=$1 work=$2 freight=$3
+mapfile -t lines <"$work/lines.tsv"
+
+# No window manager runs under Xvfb: the window sits undecorated at (50, 50),
+# so the controls are at their design places plus (50, 50).
+add_row=(90 88)        # "增加行"
+precise=(606 61)       # "精确计算"
+first_cell=(82 175)    # SawnGrid row 1, column 0 (30-pixel rows, 60-pixel columns)
+
+wait_for_window() {
+  local pid=$1
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The keys that type a number ("3.6" -> 3 period 6).
+keys_of() {
+  local text=$1 i ch
+  for ((i = 0; i < ${#text}; i++)); do
+    ch=${text:i:1}
+    case $ch in
+      .) printf '%s\n' period ;;
+      -) printf '%s\n' minus ;;
+      *) printf '%s\n' "$ch" ;;
+    esac
+  done
+}
+
+wait_for_exit() {
+  local pid=$1
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null
+  sleep 1
+  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 1
+}
+
+for mode in whole precise; do
+  drive=$(mktemp -d -p "$work")
+  CAISUANBAO_DRIVE_D=$drive CAISUANBAO_SHOW_PAGE=1 CAISUANBAO_DUMP_ON_EXIT=$work/$mode.dump \
+    "$bin" 2>"$work/$mode.stderr" &
+  pid=$!
+  if ! wait_for_window "$pid"; then
+    echo "the window of the $mode run did not show" >"$work/$mode.error"
+    kill "$pid" 2>/dev/null
+    continue
+  fi
+
+  # Everything goes through the X input queue, in order; Ctrl+Q comes last,
+  # so the program has handled every key before it ends.
+  clicks=()
+  [[ $mode == precise ]] && clicks+=(mousemove "${precise[@]}" click 1)
+  for ((i = 3; i < ${#lines[@]}; i++)); do clicks+=(mousemove "${add_row[@]}" click 1); done
+  clicks+=(mousemove "${first_cell[@]}" click 1)
+  keys=()
+  for line in "${lines[@]}"; do
+    # Tabs are white space to read: split at a plain character so that
+    # empty fields stay fields.
+    IFS='|' read -r -a fields <<<"${line//$'\t'/|}"
+    for ((f = 0; f < 6; f++)); do
+      mapfile -t -O "${#keys[@]}" keys < <(keys_of "${fields[f]:-}")
+      keys+=(Return)
+    done
+    keys+=(Tab)
+  done
+  # From column 0 of the totals row, Enter passes the two merged cells and
+  # the total value to reach the freight cell.
+  keys+=(Return Return Return Return)
+  mapfile -t -O "${#keys[@]}" keys < <(keys_of "$freight")
+  keys+=(Return ctrl+q)
+  xdotool "${clicks[@]}" key --delay 15 "${keys[@]}"
+
+  if ! wait_for_exit "$pid"; then
+    echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
+    continue
+  fi
+  if [[ ! -s $work/$mode.dump ]]; then
+    echo "the $mode run wrote no grids" >"$work/$mode.error"
+    continue
+  fi
+  awk '/^== /{on = ($2 == "sawnGrid"); next} on' "$work/$mode.dump" >"$work/$mode.window.tsv"
+done
+INNER
+
+status=0
+for mode in whole precise; do
+  if [[ -s $work/$mode.error ]]; then
+    echo "check-sawn-window: FAIL ($mode): $(cat "$work/$mode.error")"
+    sed 's/^/  program: /' "$work/$mode.stderr" 2>/dev/null | grep -v XDG_RUNTIME_DIR || true
+    status=1
+    continue
+  fi
+  options=(--freight "$freight")
+  [[ $mode == precise ]] && options+=(--precise)
+  "$cli" sawn "${options[@]}" <"$work/lines.tsv" >"$work/$mode.cli.tsv"
+  if diff -u "$work/$mode.cli.tsv" "$work/$mode.window.tsv" >"$work/$mode.diff"; then
+    echo "check-sawn-window: PASS ($mode): totals $(tail -n 1 "$work/$mode.window.tsv" | tr '\t' ' ')"
+  else
+    echo "check-sawn-window: FAIL ($mode): the window's sheet differs from caisuanbao-cli sawn"
+    sed 's/^/  /' "$work/$mode.diff"
+    status=1
+  fi
+done
+exit $status
