@@ -411,7 +411,8 @@ bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const bool ok =
-        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
+        readList(n.fonts, kFontRecordSize, "font",
+                 [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
         readList(n.backgrounds, v, "background colour",
                  [&](Cell& c) { c.background = m_in.u32(); }) &&
         readList(n.textColors, v, "text colour", [&](Cell& c) { c.textColor = m_in.u32(); }) &&
@@ -480,12 +481,19 @@ std::string Encode(Grid& grid) {
         }
     }
 
+    // An editor of a column that the grid no longer has edits nothing, and
+    // a reader refuses a record outside the grid.
+    std::vector<const ColumnEditor*> editors;
+    for (const ColumnEditor& e : grid.columnEditors())
+        if (e.column >= 0 && e.column < columns) editors.push_back(&e);
+
     const RecordList* lists[] = {&cells,      &fonts,   &backgrounds, &textColors, &formats,
                                  &attributeA, &margins, &flagB,       &states};
-    std::size_t size = kHeaderSize + SettingsBlockSize(kVersion) + 4 * (static_cast<std::size_t>(rows) + columns) +
+    std::size_t size = kHeaderSize + SettingsBlockSize(kVersion) +
+                       4 * (static_cast<std::size_t>(rows) + columns) +
                        kMergeSize * grid.merges().size() +
                        kRuleSize * (grid.rulesA().size() + grid.rulesB().size());
-    for (const ColumnEditor& e : grid.columnEditors()) size += kEditorSize + kEditorItem * e.items.size();
+    for (const ColumnEditor* e : editors) size += kEditorSize + kEditorItem * e->items.size();
     for (const RecordList* list : lists) size += list->records.size();
 
     ByteWriter w;
@@ -515,7 +523,7 @@ std::string Encode(Grid& grid) {
     w.i32(s.alternateDirection);
     w.u32(s.alternateColor1);
     w.u32(s.alternateColor2);
-    w.i32(static_cast<std::int32_t>(grid.columnEditors().size()));
+    w.i32(static_cast<std::int32_t>(editors.size()));
     w.i32(static_cast<std::int32_t>(grid.merges().size()));
     for (const RecordList* list : lists) w.i32(list->count);
     w.i32(static_cast<std::int32_t>(grid.rulesA().size()));
@@ -531,15 +539,15 @@ std::string Encode(Grid& grid) {
     for (int r = 0; r < rows; ++r) w.i32(grid.rowHeight(r));
     for (int c = 0; c < columns; ++c) w.i32(grid.columnWidth(c));
 
-    for (const ColumnEditor& e : grid.columnEditors()) {
-        w.i32(e.column);
-        w.i32(e.kind);
-        w.field(e.textA, kEditorTextA);
-        w.field(e.textB, kEditorTextB);
-        w.i32(e.valueC);
-        w.i32(e.valueD);
-        w.i32(static_cast<std::int32_t>(e.items.size()));
-        for (const std::string& item : e.items) w.field(item, kEditorItem);
+    for (const ColumnEditor* e : editors) {
+        w.i32(e->column);
+        w.i32(e->kind);
+        w.field(e->textA, kEditorTextA);
+        w.field(e->textB, kEditorTextB);
+        w.i32(e->valueC);
+        w.i32(e->valueD);
+        w.i32(static_cast<std::int32_t>(e->items.size()));
+        for (const std::string& item : e->items) w.field(item, kEditorItem);
     }
     for (const MergeRange& m : grid.merges()) {
         for (std::int32_t value : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})

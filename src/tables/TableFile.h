@@ -23,10 +23,10 @@ namespace csb::TableFile {
 inline constexpr std::int32_t kVersion = 6;
 // No file shorter than this is a table file.
 inline constexpr std::size_t kMinimumFileSize = 540;
-// Far beyond any list this program makes (its largest are a few thousand
-// rows of ten columns): a file claiming more cells is refused rather than
-// allocated for.
-inline constexpr std::int64_t kMaximumCells = 4'000'000;
+// Far beyond any list this program makes (200,000 rows of ten columns; a
+// busy month is a few thousand rows): a file claiming more cells is refused
+// rather than allocated for, since empty cells take no bytes in the file.
+inline constexpr std::int64_t kMaximumCells = 2'000'000;
 // Bigger than any file kMaximumCells cells with all their attributes make.
 inline constexpr std::size_t kMaximumFileSize = std::size_t{1} << 30;
 

@@ -399,6 +399,20 @@ TEST_F(TableFileTest, NearlyEmptyGridLoadsBack) {
     EXPECT_EQ(loaded.text(0, 0), "");
 }
 
+// The grid keeps the column editors of a file when columns go; a reader
+// refuses an editor outside the grid, so such an editor is not written.
+TEST_F(TableFileTest, EditorsOfColumnsTheGridLostAreNotWritten) {
+    HandFile h = SmallSheet(6);
+    h.editors = {Editor(1, 104, "", "", 0, 0, {"a"}), Editor(2, 102, "", "", 0, 0, {})};
+    Grid g;
+    ASSERT_TRUE(TableFile::Decode(h.build(), g));
+    g.setColumnCount(2);
+    Grid loaded;
+    ASSERT_TRUE(TableFile::Decode(TableFile::Encode(g), loaded));
+    ASSERT_EQ(loaded.columnEditors().size(), 1u);
+    EXPECT_EQ(loaded.columnEditors()[0].column, 1);
+}
+
 // ---- the reader ------------------------------------------------------------------------
 
 TEST_F(TableFileTest, ReadsEveryVersion) {
