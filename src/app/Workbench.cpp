@@ -5,6 +5,7 @@
 #include "app/StoredWidths.h"
 #include "app/texts.h"
 #include "logs/LogLayout.h"
+#include "logs/LogPage.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPage.h"
 #include "sawn/SawnLayout.h"
@@ -34,13 +35,8 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
     bindBoxToKey(logCustomerBox, key::kLogCustomer);
     bindBoxToKey(sawnCustomerBox, key::kSawnCustomer);
 
-    // Only one of the two log grids shows a cursor, and the first click into
-    // the list after working in the input row always counts as a move.
-    inputGrid.onGotFocus = [this] { logGrid.clearCurrentCell(); };
-    logGrid.onGotFocus = [this] { inputGrid.clearCurrentCell(); };
-
     // Page objects are built here, after the grids and boxes they attach to:
-    //   m_logPage = std::make_unique<LogPage>(m_services);
+    m_logPage = std::make_unique<LogPage>(m_services);
     m_sawnPage = std::make_unique<SawnPage>(m_services);
     m_reportPage = std::make_unique<ReportPage>(m_services);
 }
@@ -138,10 +134,6 @@ void Workbench::focus(Grid& grid) {
     grid.raiseGotFocus();
 }
 
-void Workbench::clearInput() {
-    inputGrid.clearTexts(1, 0, 1, kInputColumns - 1);
-    focus(inputGrid);
-    inputGrid.setCurrentCell(1, 0);
-}
+void Workbench::clearInput() { m_logPage->clearInput(); }
 
 }  // namespace csb

@@ -16,6 +16,7 @@
 namespace csb {
 
 class Desktop;
+class LogPage;
 class ReportPage;
 class SawnPage;
 class SettingsStore;
@@ -78,6 +79,7 @@ public:
     // ---- log page ----------------------------------------------------------
     // "清空输入": empties the input row, focuses InputGrid, cursor to (1, 0).
     void clearInput();
+    LogPage& logPage() { return *m_logPage; }
 
     // ---- sawn page ---------------------------------------------------------
     SawnPage& sawnPage() { return *m_sawnPage; }
@@ -114,7 +116,7 @@ private:
 
     // The page objects hold each page's handlers and commands, attached to
     // the grids' hooks when they are built:
-    //   std::unique_ptr<LogPage> m_logPage;        // entry, recalculation, list commands
+    std::unique_ptr<LogPage> m_logPage;  // entry, recalculation, list commands
     std::unique_ptr<SawnPage> m_sawnPage;  // sheet recalculation and commands
     std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
 };

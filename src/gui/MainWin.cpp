@@ -18,6 +18,7 @@
 #include "gui/EditBoxBinding.h"
 #include "gui/GridView.h"
 #include "gui/QtDesktop.h"
+#include "logs/LogPage.h"
 #include "logs/texts.h"
 #include "reports/ReportPage.h"
 #include "reports/texts.h"
@@ -235,7 +236,12 @@ void MainWin::buildLogPage(QWidget* pageWidget) {
     BindLineEdit(*m_log.customerBox, m_bench.logCustomerBox);
     m_log.hint = page->place(HintLabel(logtext::kHint), "logHint", {2, 89, 530, 12});
 
-    connect(m_log.clearInput, &QPushButton::clicked, this, [this] { m_bench.clearInput(); });
+    csb::LogPage& logs = m_bench.logPage();
+    connect(m_log.clearInput, &QPushButton::clicked, this, [&logs] { logs.clearInput(); });
+    connect(m_log.clearList, &QPushButton::clicked, this, [&logs] { logs.clearList(); });
+    connect(m_log.open, &QPushButton::clicked, this, [&logs] { logs.open(); });
+    connect(m_log.save, &QPushButton::clicked, this, [&logs] { logs.save(); });
+    connect(m_log.help, &QPushButton::clicked, this, [&logs] { logs.instructions(); });
 }
 
 void MainWin::buildSawnPage(QWidget* pageWidget) {

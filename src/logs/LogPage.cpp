@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CalculationFile.h"
+#include "app/Instructions.h"
 #include "app/StoredWidths.h"
 #include "grid/Numbers.h"
 #include "logs/LogLayout.h"
@@ -65,6 +66,8 @@ void LogPage::save() {
     ClearCurrentCells(m_services);
     SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kSaveTitle);
 }
+
+void LogPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
 
 // ---- input keys and adding a line -------------------------------------------
 

@@ -19,6 +19,7 @@ public:
     void clearList();   // "清空列表"
     void open();        // "打开"
     void save();        // "保存"
+    void instructions();  // "使用说明"
 
     // Handlers (attached to the grids; public so that views and tests can
     // see what runs).
