@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Types the example lot into the log page of the real window under Xvfb with
+# the keyboard alone, as a clerk would: the fee rate once, then per line the
+# length, diameter, pieces and price, each followed by Enter (Enter on the
+# price adds the line), Ctrl for the per-piece line. The program writes its
+# grids when it ends (CAISUANBAO_DUMP_ON_EXIT); the list must equal what
+# `caisuanbao-cli log` computes for the same lines, once in whole yuan and
+# once in precise mode.
+# Usage: tools/check-log-window.sh [BUILD_DIR]   (default build/ci, else build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-${CSB_BUILD_DIR:-}}
+if [[ -z $build ]]; then
+  build=build/ci
+  [[ -x $build/caisuanbao ]] || build=build/default
+fi
+bin=$PWD/$build/caisuanbao
+cli=$PWD/$build/caisuanbao-cli
+for program in "$bin" "$cli"; do
+  if [[ ! -x $program ]]; then
+    echo "check-log-window: FAIL: $program is not built" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fee=12
+printf '%s\n' $'4\t20\t10\t1350' $'4\t22\t8\t1350' $'2\t8\t5\t20\t1' >"$work/lines.tsv"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$bin" "$work" "$fee" <<'INNER'
+set -uo pipefail
+bin=$1 work=$2 fee=$3
+
+# No window manager runs under Xvfb: the window sits undecorated at (50, 50).
+first_input=(84 113)  # InputGrid row 1, column 0 ("跳径(cm)")
+precise=(606 61)      # "精确计算"
+
+wait_for_window() {
+  local pid=$1
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_exit() {
+  local pid=$1
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null
+  sleep 1
+  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 1
+}
+
+# The keys that type a number ("27.5" -> 2 7 period 5).
+keys_of() {
+  local text=$1 i ch
+  for ((i = 0; i < ${#text}; i++)); do
+    ch=${text:i:1}
+    case $ch in
+      .) printf '%s\n' period ;;
+      *) printf '%s\n' "$ch" ;;
+    esac
+  done
+}
+
+for mode in whole precise; do
+  drive=$(mktemp -d -p "$work")
+  CAISUANBAO_DRIVE_D=$drive CAISUANBAO_DUMP_ON_EXIT=$work/$mode.dump "$bin" 2>"$work/$mode.stderr" &
+  pid=$!
+  if ! wait_for_window "$pid"; then
+    echo "the window of the $mode run did not show" >"$work/$mode.error"
+    kill "$pid" 2>/dev/null
+    continue
+  fi
+
+  clicks=()
+  [[ $mode == precise ]] && clicks+=(mousemove "${precise[@]}" click 1)
+  clicks+=(mousemove "${first_input[@]}" click 1)
+
+  # Step (none), fee, mode (none): then the cursor stands on the length.
+  keys=(Return)
+  mapfile -t -O "${#keys[@]}" keys < <(keys_of "$fee")
+  keys+=(Return Return)
+  # Line 1: length, diameter, pieces, price; Enter on the price adds it and
+  # leaves the cursor on the pieces.
+  keys+=(4 Return 2 0 Return 1 0 Return 1 3 5 0 Return)
+  # Line 2: back to the diameter, 22, 8 pieces, the price stays.
+  keys+=(Left 2 2 Return 8 Return Return)
+  # Line 3: per piece (Ctrl), back to the length: 2 m, 8 cm, 5 pieces at 20.
+  keys+=(ctrl Left Left 2 Return 8 Return 5 Return 2 0 Return)
+  keys+=(ctrl+q)
+  xdotool "${clicks[@]}" key --delay 15 "${keys[@]}"
+
+  if ! wait_for_exit "$pid"; then
+    echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
+    continue
+  fi
+  if [[ ! -s $work/$mode.dump ]]; then
+    echo "the $mode run wrote no grids" >"$work/$mode.error"
+    continue
+  fi
+  awk '/^== /{on = ($2 == "logGrid"); next} on' "$work/$mode.dump" >"$work/$mode.window.tsv"
+done
+INNER
+
+status=0
+for mode in whole precise; do
+  if [[ -s $work/$mode.error ]]; then
+    echo "check-log-window: FAIL ($mode): $(cat "$work/$mode.error")"
+    sed 's/^/  program: /' "$work/$mode.stderr" 2>/dev/null | grep -v XDG_RUNTIME_DIR || true
+    status=1
+    continue
+  fi
+  options=(--fee "$fee")
+  [[ $mode == precise ]] && options+=(--precise)
+  "$cli" log "${options[@]}" <"$work/lines.tsv" >"$work/$mode.cli.tsv"
+  if diff -u "$work/$mode.cli.tsv" "$work/$mode.window.tsv" >"$work/$mode.diff"; then
+    echo "check-log-window: PASS ($mode): totals $(tail -n 1 "$work/$mode.window.tsv" | tr '\t' ' ')"
+  else
+    echo "check-log-window: FAIL ($mode): the window's list differs from caisuanbao-cli log"
+    sed 's/^/  /' "$work/$mode.diff"
+    status=1
+  fi
+done
+exit $status
