@@ -17,6 +17,7 @@
 #include "app/Workbench.h"
 #include "logs/LogPage.h"
 #include "grid/Numbers.h"
+#include "tables/FileIo.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 
@@ -383,6 +384,14 @@ TEST_F(ReportPageTest, NarrowDraggedColumnsCollapseAndAllWidthsAreStored) {
     const char* expected[] = {"213", "80", "100", "0", "100", "10", "80"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(m_store.read("报表表格列宽" + ToText(k)), expected[k]) << k;
     EXPECT_EQ(m_store.read("报表表格列宽7"), "");
+}
+
+TEST_F(ReportPageTest, HelpOpensTheDocumentWrittenIntoTheProgramFolder) {
+    bench().setProgramDir(m_drive.root().string());
+    page().instructions();
+    ASSERT_EQ(m_desktop.opened.size(), 1u);
+    EXPECT_TRUE(fs::exists(PathFromUtf8(m_desktop.opened[0])));
+    EXPECT_EQ(PathFromUtf8(m_desktop.opened[0]).parent_path(), m_drive.root());
 }
 
 // ---- the command line ---------------------------------------------------------
