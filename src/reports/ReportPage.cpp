@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -61,19 +62,32 @@ std::string Utf8FromPath(const fs::path& path) {
 char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
 // The order the rows come in. A folder listing has no order of its own (it
-// differs between file systems), so the names are sorted the way a folder
-// window shows them by name: ASCII letters without regard to case, every
-// other character by its UTF-8 bytes. Names that differ only in case keep a
+// differs between file systems), so the names are sorted the way a clerk's
+// folder window shows them by name: ASCII letters without regard to case and
+// Chinese characters by their GBK codes, which for the common characters is
+// pinyin order (客户甲 before 客户乙). Names that differ only in case keep a
 // fixed order by their bytes, so the result never depends on the system.
-bool FolderOrderLess(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
-        const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
+std::string FolderOrderKey(const std::string& name) {
+    std::string key = ToGbk(name);
+    for (char& ch : key) ch = FoldAscii(ch);
+    return key;
+}
+
+void SortInFolderOrder(std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) keyed.emplace_back(FolderOrderKey(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const auto less = [](const std::string& x, const std::string& y) {
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+            });
+        };
+        if (a.first != b.first) return less(a.first, b.first);
+        return less(a.second, b.second);
+    });
+    names.clear();
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
 }
 
 // ".Kv" in any letter case, as the system's wildcard match takes it.
@@ -101,7 +115,7 @@ bool ListCalculationFiles(const std::string& folder, std::vector<std::string>& n
         reason = ec.message();
         return false;
     }
-    std::sort(names.begin(), names.end(), FolderOrderLess);
+    SortInFolderOrder(names);
     return true;
 }
 

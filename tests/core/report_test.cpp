@@ -1,6 +1,7 @@
 #include "reports/ReportPage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,6 +139,8 @@ class ReportCase : public ReportPageTest, public ::testing::WithParamInterface<s
 TEST_P(ReportCase, SheetMatchesExpected) {
     const fs::path dir = fs::path(CSB_TEST_CASES_DIR) / "reports" / GetParam();
     for (const std::string& command : buildFolder(dir / "folder.tsv")) run(command);
+    // CSB_UPDATE_GOLDEN=1 rewrites the expected sheets (review the diff).
+    if (std::getenv("CSB_UPDATE_GOLDEN")) std::ofstream(dir / "expected.tsv", std::ios::binary) << GridAsTsv(report());
     EXPECT_EQ(GridAsTsv(report()), test::ReadWholeFile(dir / "expected.tsv"));
     EXPECT_TRUE(m_desktop.messages.empty());
 }
@@ -239,14 +242,15 @@ TEST_F(ReportPageTest, ReadsTheTotalsOfListsTheLogPageSaved) {
     m_desktop.folderAnswers.push_back(folder().string());
     ASSERT_TRUE(page().receiptReport());
 
-    // 客户乙's list had no fee: its totals are moved back under their headers.
-    EXPECT_EQ(report().text(1, 0), "客户乙");
-    EXPECT_EQ(report().text(1, 1), bench().logGrid.text(2, 2));
-    EXPECT_EQ(report().text(1, 2), bench().logGrid.text(2, 3));
-    EXPECT_EQ(report().text(1, 3), bench().logGrid.text(2, 5));
-    EXPECT_EQ(report().text(1, 4), "");
-    EXPECT_EQ(report().text(2, 0), "客户甲");
-    EXPECT_NE(report().text(2, 4).find("-码费"), std::string::npos);
+    // Folder order puts 客户甲 first. 客户乙's list had no fee: its totals are
+    // moved back under their headers.
+    EXPECT_EQ(report().text(1, 0), "客户甲");
+    EXPECT_NE(report().text(1, 4).find("-码费"), std::string::npos);
+    EXPECT_EQ(report().text(2, 0), "客户乙");
+    EXPECT_EQ(report().text(2, 1), bench().logGrid.text(2, 2));
+    EXPECT_EQ(report().text(2, 2), bench().logGrid.text(2, 3));
+    EXPECT_EQ(report().text(2, 3), bench().logGrid.text(2, 5));
+    EXPECT_EQ(report().text(2, 4), "");
     const double pieces = ExtractNumber(report().text(1, 1)) + ExtractNumber(report().text(2, 1));
     EXPECT_EQ(report().text(4, 1), "=" + ToText(pieces) + "支");
     EXPECT_EQ(pieces, 20);
