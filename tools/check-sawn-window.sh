@@ -9,19 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-${CSB_BUILD_DIR:-}}
-if [[ -z $build ]]; then
-  build=build/ci
-  [[ -x $build/caisuanbao ]] || build=build/default
-fi
-bin=$PWD/$build/caisuanbao
-cli=$PWD/$build/caisuanbao-cli
-for program in "$bin" "$cli"; do
-  if [[ ! -x $program ]]; then
-    echo "check-sawn-window: FAIL: $program is not built" >&2
-    exit 1
-  fi
-done
+source tools/window-checks.sh
+find_programs check-sawn-window "${1:-}" || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,9 +26,10 @@ freight=30
 
 # One run of the window: types the lines, ends the program with Ctrl+Q and
 # leaves the sawn sheet in $work/<mode>.window.tsv.
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$bin" "$work" "$freight" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$bin" "$work" "$freight" <<'INNER'
 set -uo pipefail
-bin=$1 work=$2 freight=$3
+source "$1"
+bin=$2 work=$3 freight=$4
 mapfile -t lines <"$work/lines.tsv"
 
 # No window manager runs under Xvfb: the window sits undecorated at (50, 50),
@@ -47,42 +37,6 @@ mapfile -t lines <"$work/lines.tsv"
 add_row=(90 88)        # "增加行"
 precise=(606 61)       # "精确计算"
 first_cell=(82 175)    # SawnGrid row 1, column 0 (30-pixel rows, 60-pixel columns)
-
-wait_for_window() {
-  local pid=$1
-  for _ in $(seq 200); do
-    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-# The keys that type a number ("3.6" -> 3 period 6).
-keys_of() {
-  local text=$1 i ch
-  for ((i = 0; i < ${#text}; i++)); do
-    ch=${text:i:1}
-    case $ch in
-      .) printf '%s\n' period ;;
-      -) printf '%s\n' minus ;;
-      *) printf '%s\n' "$ch" ;;
-    esac
-  done
-}
-
-wait_for_exit() {
-  local pid=$1
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    sleep 0.1
-  done
-  kill -TERM "$pid" 2>/dev/null
-  sleep 1
-  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 1
-}
 
 for mode in whole precise; do
   drive=$(mktemp -d -p "$work")
@@ -127,27 +81,15 @@ for mode in whole precise; do
     echo "the $mode run wrote no grids" >"$work/$mode.error"
     continue
   fi
-  awk '/^== /{on = ($2 == "sawnGrid"); next} on' "$work/$mode.dump" >"$work/$mode.window.tsv"
+  grid_of_dump "$work/$mode.dump" sawnGrid >"$work/$mode.window.tsv"
 done
 INNER
 
 status=0
 for mode in whole precise; do
-  if [[ -s $work/$mode.error ]]; then
-    echo "check-sawn-window: FAIL ($mode): $(cat "$work/$mode.error")"
-    sed 's/^/  program: /' "$work/$mode.stderr" 2>/dev/null | grep -v XDG_RUNTIME_DIR || true
-    status=1
-    continue
-  fi
   options=(--freight "$freight")
   [[ $mode == precise ]] && options+=(--precise)
   "$cli" sawn "${options[@]}" <"$work/lines.tsv" >"$work/$mode.cli.tsv"
-  if diff -u "$work/$mode.cli.tsv" "$work/$mode.window.tsv" >"$work/$mode.diff"; then
-    echo "check-sawn-window: PASS ($mode): totals $(tail -n 1 "$work/$mode.window.tsv" | tr '\t' ' ')"
-  else
-    echo "check-sawn-window: FAIL ($mode): the window's sheet differs from caisuanbao-cli sawn"
-    sed 's/^/  /' "$work/$mode.diff"
-    status=1
-  fi
+  report_run check-sawn-window "$mode" "caisuanbao-cli sawn" || status=1
 done
 exit $status

@@ -7,11 +7,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-${CSB_BUILD_DIR:-}}
-if [[ -z $build ]]; then
-  build=build/ci
-  [[ -x $build/caisuanbao ]] || build=build/default
-fi
+# Every check finds the build the same way; an empty argument lets it.
+build=${1:-}
 
 passed=0
 failed=()

@@ -51,8 +51,8 @@ void SawnPage::recalculate() {
         const double length = ToNumber(m_sawn.text(r, kLength));
         const double width = ToNumber(m_sawn.text(r, kWidth));
         const double thickness = ToNumber(m_sawn.text(r, kThickness));
-        // Metres times millimetres times millimetres, in this order, so that
-        // the shown volume does not depend on how the compiler groups it.
+        // Metres by millimetres by millimetres, grouped exactly so: another
+        // grouping can differ in the last digit the cell shows.
         double volume = ((length * width) / 1000 * thickness) / 1000;
         // Only a truly empty cell is left out: a space or a word is a factor
         // that reads as 0.
@@ -75,14 +75,14 @@ void SawnPage::recalculate() {
 
     // The totals are written once per line with the running sums, so a sheet
     // without lines keeps whatever its totals row held.
-    double bundles = 0, volume = 0, value = 0;
+    double sumBundles = 0, sumVolume = 0, sumValue = 0;
     for (int r = kFirstDataRow; r <= n - 2; ++r) {
-        bundles += ToNumber(m_sawn.text(r, kBundles));
-        volume += ToNumber(m_sawn.text(r, kVolume));
-        value += ToNumber(m_sawn.text(r, kValue));
-        m_sawn.setText(totals, kTotalBundles, TotalText(ToText(bundles), sawntext::kBundlesUnit));
-        m_sawn.setText(totals, kTotalVolume, TotalText(ToText(volume), sawntext::kVolumeUnit));
-        m_sawn.setText(totals, kTotalValue, TotalText(ToText(value), sawntext::kYuanUnit));
+        sumBundles += ToNumber(m_sawn.text(r, kBundles));
+        sumVolume += ToNumber(m_sawn.text(r, kVolume));
+        sumValue += ToNumber(m_sawn.text(r, kValue));
+        m_sawn.setText(totals, kTotalBundles, TotalText(ToText(sumBundles), sawntext::kBundlesUnit));
+        m_sawn.setText(totals, kTotalVolume, TotalText(ToText(sumVolume), sawntext::kVolumeUnit));
+        m_sawn.setText(totals, kTotalValue, TotalText(ToText(sumValue), sawntext::kYuanUnit));
     }
 
     // The freight is whatever number the clerk typed into its cell; its sign

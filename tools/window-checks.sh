@@ -1,0 +1,89 @@
+# Helpers shared by the tools/check-*-window.sh scripts, which drive the real
+# window under Xvfb and compare what it shows with caisuanbao-cli. Source it;
+# it defines functions only.
+
+# Sets $bin and $cli (absolute paths) from BUILD_DIR, else $CSB_BUILD_DIR,
+# else build/ci, else build/default; fails with NAME's FAIL line when either
+# program is not built. Run from the repository's top folder.
+# Usage: find_programs NAME [BUILD_DIR]
+find_programs() {
+  local name=$1 build=${2:-${CSB_BUILD_DIR:-}} program
+  if [[ -z $build ]]; then
+    build=build/ci
+    [[ -x $build/caisuanbao ]] || build=build/default
+  fi
+  bin=$PWD/$build/caisuanbao
+  cli=$PWD/$build/caisuanbao-cli
+  for program in "$bin" "$cli"; do
+    if [[ ! -x $program ]]; then
+      echo "$name: FAIL: $program is not built" >&2
+      return 1
+    fi
+  done
+}
+
+# The xdotool key names that type a number ("3.6" -> 3 period 6), one a line.
+keys_of() {
+  local text=$1 i ch
+  for ((i = 0; i < ${#text}; i++)); do
+    ch=${text:i:1}
+    case $ch in
+      .) printf '%s\n' period ;;
+      -) printf '%s\n' minus ;;
+      *) printf '%s\n' "$ch" ;;
+    esac
+  done
+}
+
+# Waits up to 20 s for the main window; no window manager runs under Xvfb, so
+# it sits undecorated at (50, 50). Fails at once when the program has ended.
+wait_for_window() {
+  local pid=$1
+  for _ in $(seq 200); do
+    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 20 s for the program to end; then ends it and fails.
+wait_for_exit() {
+  local pid=$1
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null
+  sleep 1
+  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 1
+}
+
+# One grid out of a CAISUANBAO_DUMP_ON_EXIT file: the lines after its
+# "== GRID" line up to the next one.
+# Usage: grid_of_dump DUMP GRID
+grid_of_dump() {
+  awk -v grid="$2" '/^== /{on = ($2 == grid); next} on' "$1"
+}
+
+# Prints the PASS or FAIL line of one run and returns 1 on failure. The run
+# left either $work/$mode.error (what went wrong) or $work/$mode.window.tsv;
+# $work/$mode.cli.tsv holds what caisuanbao-cli computed.
+# Usage: report_run NAME MODE WHAT   (WHAT names the cli subcommand, say)
+report_run() {
+  local name=$1 mode=$2 what=$3
+  if [[ -s $work/$mode.error ]]; then
+    echo "$name: FAIL ($mode): $(cat "$work/$mode.error")"
+    sed 's/^/  program: /' "$work/$mode.stderr" 2>/dev/null | grep -v XDG_RUNTIME_DIR || true
+    return 1
+  fi
+  if diff -u "$work/$mode.cli.tsv" "$work/$mode.window.tsv" >"$work/$mode.diff"; then
+    echo "$name: PASS ($mode): totals $(tail -n 1 "$work/$mode.window.tsv" | tr '\t' ' ')"
+    return 0
+  fi
+  echo "$name: FAIL ($mode): the window differs from $what"
+  sed 's/^/  /' "$work/$mode.diff"
+  return 1
+}
