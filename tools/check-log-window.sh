@@ -10,67 +10,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-${CSB_BUILD_DIR:-}}
-if [[ -z $build ]]; then
-  build=build/ci
-  [[ -x $build/caisuanbao ]] || build=build/default
-fi
-bin=$PWD/$build/caisuanbao
-cli=$PWD/$build/caisuanbao-cli
-for program in "$bin" "$cli"; do
-  if [[ ! -x $program ]]; then
-    echo "check-log-window: FAIL: $program is not built" >&2
-    exit 1
-  fi
-done
+source tools/window-checks.sh
+find_programs check-log-window "${1:-}" || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fee=12
 printf '%s\n' $'4\t20\t10\t1350' $'4\t22\t8\t1350' $'2\t8\t5\t20\t1' >"$work/lines.tsv"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$bin" "$work" "$fee" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$bin" "$work" "$fee" <<'INNER'
 set -uo pipefail
-bin=$1 work=$2 fee=$3
+source "$1"
+bin=$2 work=$3 fee=$4
 
 # No window manager runs under Xvfb: the window sits undecorated at (50, 50).
 first_input=(84 113)  # InputGrid row 1, column 0 ("跳径(cm)")
 precise=(606 61)      # "精确计算"
-
-wait_for_window() {
-  local pid=$1
-  for _ in $(seq 200); do
-    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_exit() {
-  local pid=$1
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    sleep 0.1
-  done
-  kill -TERM "$pid" 2>/dev/null
-  sleep 1
-  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 1
-}
-
-# The keys that type a number ("27.5" -> 2 7 period 5).
-keys_of() {
-  local text=$1 i ch
-  for ((i = 0; i < ${#text}; i++)); do
-    ch=${text:i:1}
-    case $ch in
-      .) printf '%s\n' period ;;
-      *) printf '%s\n' "$ch" ;;
-    esac
-  done
-}
 
 for mode in whole precise; do
   drive=$(mktemp -d -p "$work")
@@ -108,27 +63,15 @@ for mode in whole precise; do
     echo "the $mode run wrote no grids" >"$work/$mode.error"
     continue
   fi
-  awk '/^== /{on = ($2 == "logGrid"); next} on' "$work/$mode.dump" >"$work/$mode.window.tsv"
+  grid_of_dump "$work/$mode.dump" logGrid >"$work/$mode.window.tsv"
 done
 INNER
 
 status=0
 for mode in whole precise; do
-  if [[ -s $work/$mode.error ]]; then
-    echo "check-log-window: FAIL ($mode): $(cat "$work/$mode.error")"
-    sed 's/^/  program: /' "$work/$mode.stderr" 2>/dev/null | grep -v XDG_RUNTIME_DIR || true
-    status=1
-    continue
-  fi
   options=(--fee "$fee")
   [[ $mode == precise ]] && options+=(--precise)
   "$cli" log "${options[@]}" <"$work/lines.tsv" >"$work/$mode.cli.tsv"
-  if diff -u "$work/$mode.cli.tsv" "$work/$mode.window.tsv" >"$work/$mode.diff"; then
-    echo "check-log-window: PASS ($mode): totals $(tail -n 1 "$work/$mode.window.tsv" | tr '\t' ' ')"
-  else
-    echo "check-log-window: FAIL ($mode): the window's list differs from caisuanbao-cli log"
-    sed 's/^/  /' "$work/$mode.diff"
-    status=1
-  fi
+  report_run check-log-window "$mode" "caisuanbao-cli log" || status=1
 done
 exit $status

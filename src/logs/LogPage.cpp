@@ -220,11 +220,7 @@ void LogPage::finishRecalculation() {
 // ---- column widths ----------------------------------------------------------
 
 void LogPage::onLogColumnWidthChanged() {
-    for (int c = 0; c < kStoredColumns; ++c)
-        if (m_log.columnWidth(c) < 10) m_log.setColumnWidth(c, 0);
-    for (int c = 0; c < kStoredColumns; ++c)
-        m_services.settings.write(std::string(key::kLogWidthPrefix) + std::to_string(c),
-                                  ToText(m_log.columnWidth(c)));
+    CollapseAndStoreWidths(m_log, m_services.settings, key::kLogWidthPrefix, kStoredColumns);
 }
 
 }  // namespace csb
