@@ -28,15 +28,6 @@ first_input=(84 113)  # InputGrid row 1, column 0 ("跳径(cm)")
 precise=(606 61)      # "精确计算"
 
 for mode in whole precise; do
-  drive=$(mktemp -d -p "$work")
-  CAISUANBAO_DRIVE_D=$drive CAISUANBAO_DUMP_ON_EXIT=$work/$mode.dump "$bin" 2>"$work/$mode.stderr" &
-  pid=$!
-  if ! wait_for_window "$pid"; then
-    echo "the window of the $mode run did not show" >"$work/$mode.error"
-    kill "$pid" 2>/dev/null
-    continue
-  fi
-
   clicks=()
   [[ $mode == precise ]] && clicks+=(mousemove "${precise[@]}" click 1)
   clicks+=(mousemove "${first_input[@]}" click 1)
@@ -53,17 +44,7 @@ for mode in whole precise; do
   # Line 3: per piece (Ctrl), back to the length: 2 m, 8 cm, 5 pieces at 20.
   keys+=(ctrl Left Left 2 Return 8 Return 5 Return 2 0 Return)
   keys+=(ctrl+q)
-  xdotool "${clicks[@]}" key --delay 15 "${keys[@]}"
-
-  if ! wait_for_exit "$pid"; then
-    echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
-    continue
-  fi
-  if [[ ! -s $work/$mode.dump ]]; then
-    echo "the $mode run wrote no grids" >"$work/$mode.error"
-    continue
-  fi
-  grid_of_dump "$work/$mode.dump" logGrid >"$work/$mode.window.tsv"
+  run_window "$mode" 0 logGrid "${clicks[@]}" key --delay 15 "${keys[@]}"
 done
 INNER
 

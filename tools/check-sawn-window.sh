@@ -39,16 +39,6 @@ precise=(606 61)       # "精确计算"
 first_cell=(82 175)    # SawnGrid row 1, column 0 (30-pixel rows, 60-pixel columns)
 
 for mode in whole precise; do
-  drive=$(mktemp -d -p "$work")
-  CAISUANBAO_DRIVE_D=$drive CAISUANBAO_SHOW_PAGE=1 CAISUANBAO_DUMP_ON_EXIT=$work/$mode.dump \
-    "$bin" 2>"$work/$mode.stderr" &
-  pid=$!
-  if ! wait_for_window "$pid"; then
-    echo "the window of the $mode run did not show" >"$work/$mode.error"
-    kill "$pid" 2>/dev/null
-    continue
-  fi
-
   # Everything goes through the X input queue, in order; Ctrl+Q comes last,
   # so the program has handled every key before it ends.
   clicks=()
@@ -71,17 +61,7 @@ for mode in whole precise; do
   keys+=(Return Return Return Return)
   mapfile -t -O "${#keys[@]}" keys < <(keys_of "$freight")
   keys+=(Return ctrl+q)
-  xdotool "${clicks[@]}" key --delay 15 "${keys[@]}"
-
-  if ! wait_for_exit "$pid"; then
-    echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
-    continue
-  fi
-  if [[ ! -s $work/$mode.dump ]]; then
-    echo "the $mode run wrote no grids" >"$work/$mode.error"
-    continue
-  fi
-  grid_of_dump "$work/$mode.dump" sawnGrid >"$work/$mode.window.tsv"
+  run_window "$mode" 1 sawnGrid "${clicks[@]}" key --delay 15 "${keys[@]}"
 done
 INNER
 

@@ -87,3 +87,33 @@ report_run() {
   sed 's/^/  /' "$work/$mode.diff"
   return 1
 }
+
+# One run of the window: starts the program on a drive of its own with PAGE
+# in front, sends the xdotool arguments (which end with ctrl+q, so every key
+# before it has been handled), waits for the program to end and leaves GRID
+# in $work/$mode.window.tsv, or what went wrong in $work/$mode.error.
+# Needs $bin and $work.
+# Usage: run_window MODE PAGE GRID XDOTOOL-ARGUMENTS...
+run_window() {
+  local mode=$1 page=$2 grid=$3 drive pid
+  shift 3
+  drive=$(mktemp -d -p "$work")
+  CAISUANBAO_DRIVE_D=$drive CAISUANBAO_SHOW_PAGE=$page CAISUANBAO_DUMP_ON_EXIT=$work/$mode.dump \
+    "$bin" 2>"$work/$mode.stderr" &
+  pid=$!
+  if ! wait_for_window "$pid"; then
+    echo "the window of the $mode run did not show" >"$work/$mode.error"
+    kill "$pid" 2>/dev/null
+    return 1
+  fi
+  xdotool "$@"
+  if ! wait_for_exit "$pid"; then
+    echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
+    return 1
+  fi
+  if [[ ! -s $work/$mode.dump ]]; then
+    echo "the $mode run wrote no grids" >"$work/$mode.error"
+    return 1
+  fi
+  grid_of_dump "$work/$mode.dump" "$grid" >"$work/$mode.window.tsv"
+}

@@ -11,10 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../TestDrive.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
+#include "../ProgramTest.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -31,20 +28,8 @@ struct Line {
 const std::vector<Line> kExampleLot = {
     {"4", "20", "10", "1350", ""}, {"4", "22", "8", "1350", ""}, {"2", "8", "5", "20", "1"}};
 
-class LogPageTest : public ::testing::Test {
+class LogPageTest : public test::ProgramTest {
 protected:
-    LogPageTest() { restart(); }
-
-    // A fresh program on the same drive.
-    void restart() {
-        m_bench.reset();
-        m_desktop = ScriptedDesktop{};
-        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
-        m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
-        m_bench->start(7);
-    }
-
-    Workbench& bench() { return *m_bench; }
     LogPage& page() { return m_bench->logPage(); }
     Grid& input() { return m_bench->inputGrid; }
     Grid& list() { return m_bench->logGrid; }
@@ -81,10 +66,6 @@ protected:
         return row;
     }
 
-    test::TestDrive m_drive;
-    ScriptedDesktop m_desktop;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Workbench> m_bench;
 };
 
 TEST_F(LogPageTest, ExampleLotTotalsUnderEachRateAndMode) {

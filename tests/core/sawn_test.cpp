@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ProgramTest.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
 #include "app/ScriptedDesktop.h"
@@ -30,19 +31,10 @@ constexpr const char* kOverLimit =
 using Line = std::array<std::string, 6>;
 
 // The program on its own empty D: drive, with the sawn page in front.
-class SawnPageTest : public ::testing::Test {
+class SawnPageTest : public test::ProgramTest {
 protected:
-    SawnPageTest() { start(); }
+    void start() { restart(); }
 
-    void start() {
-        m_bench.reset();
-        m_desktop = ScriptedDesktop{};
-        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
-        m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
-        m_bench->start(7);
-    }
-
-    Workbench& bench() { return *m_bench; }
     Grid& sheet() { return m_bench->sawnGrid; }
     SawnPage& page() { return m_bench->sawnPage(); }
     int totalsRow() { return sheet().rowCount() - 1; }
@@ -80,11 +72,6 @@ protected:
     }
 
     std::string stored(const std::string& key) { return m_store->read(key); }
-
-    test::TestDrive m_drive;
-    ScriptedDesktop m_desktop;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Workbench> m_bench;
 };
 
 // ---- line volume and value ----------------------------------------------------
