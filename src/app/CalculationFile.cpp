@@ -1,5 +1,7 @@
 #include "app/CalculationFile.h"
 
+#include <utility>
+
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -47,7 +49,7 @@ bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBo
     loaded.deleteRow(companyRow);
     loaded.setColumnWidth(loaded.columnCount() - 1, 0);
 
-    grid.assignContent(loaded);
+    grid.assignContent(std::move(loaded));
     customerBox.setText(std::move(customer));
     services.companyBox.setText(std::move(company));
     return true;

@@ -81,6 +81,35 @@ void Grid::assignContent(const Grid& other) {
         m_rulesA = other.m_rulesA;
         m_rulesB = other.m_rulesB;
     }
+    resetCursorAfterNewContent();
+}
+
+void Grid::assignContent(Grid&& other) {
+    if (this != &other) {
+        m_rowHeights = std::move(other.m_rowHeights);
+        m_columnWidths = std::move(other.m_columnWidths);
+        m_cells = std::move(other.m_cells);
+        m_fixedRows = other.m_fixedRows;
+        m_fixedColumns = other.m_fixedColumns;
+        m_defaultRowHeight = other.m_defaultRowHeight;
+        m_defaultColumnWidth = other.m_defaultColumnWidth;
+        m_settings = other.m_settings;
+        m_print = std::move(other.m_print);
+        m_defaultFont = std::move(other.m_defaultFont);
+        m_merges = std::move(other.m_merges);
+        m_columnEditors = std::move(other.m_columnEditors);
+        m_rulesA = std::move(other.m_rulesA);
+        m_rulesB = std::move(other.m_rulesB);
+        other.m_rowHeights.clear();
+        other.m_columnWidths.clear();
+        other.m_cells.clear();
+        other.m_currentRow = other.m_currentColumn = -1;
+        other.m_editing = false;
+    }
+    resetCursorAfterNewContent();
+}
+
+void Grid::resetCursorAfterNewContent() {
     // The other grid's cursor and edit belong to its view, not to the content.
     m_currentRow = -1;
     m_currentColumn = -1;

@@ -206,6 +206,9 @@ public:
     // rules, print settings) with other's, keeping this grid's event handlers
     // and clearing the current cell and edit state. Fires only onChanged.
     void assignContent(const Grid& other);
+    // The same, taking other's content over instead of copying it (other is
+    // left empty): loading a file swaps in what it parsed this way.
+    void assignContent(Grid&& other);
     bool sameContent(const Grid& other) const;
 
     // ---- sizes --------------------------------------------------------------
@@ -369,6 +372,7 @@ private:
     int firstScrollableRow() const;
     int firstScrollableColumn() const;
     bool moveTo(int row, int column);  // returns true when the cell changed
+    void resetCursorAfterNewContent();
     bool advance(EnterKey behaviour);  // the NextColumn/NextRow step of Enter and Tab
 
     std::vector<int> m_rowHeights;

@@ -1,6 +1,7 @@
 #include "tables/TableFile.h"
 
 #include <array>
+#include <utility>
 
 #include "grid/TextCodec.h"
 #include "tables/FileIo.h"
@@ -577,7 +578,7 @@ bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
         SetReason(reason, parser.error());
         return false;
     }
-    grid.assignContent(parsed);
+    grid.assignContent(std::move(parsed));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,16 @@ TEST_F(SheetGrid, CopiesCarryContentButNotHandlersOrCursor) {
     EXPECT_EQ(changes, 1);
     other.setCurrentCell(2, 2);
     EXPECT_EQ(changes, 3) << "handlers kept: a view refresh and the move";
+
+    // Taking the content over leaves the same grid as copying it.
+    Grid taken(2, 2);
+    taken.onCurrentCellChanged = [&] { ++changes; };
+    Grid source(copy);
+    taken.assignContent(std::move(source));
+    EXPECT_TRUE(taken.sameContent(copy));
+    EXPECT_EQ(source.rowCount(), 0);
+    taken.setCurrentCell(2, 2);
+    EXPECT_EQ(changes, 4) << "handlers kept by the move too";
 }
 
 }  // namespace
