@@ -627,6 +627,11 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
             forwardKey(ToVirtualKey(*keyEvent));
             return true;
         }
+        // Keys typed into a cell reach the page too, as they do when no cell
+        // is open (the log page's numeric-pad plus switches the pricing mode
+        // while a length is being typed); a key it consumes types nothing.
+        const int key = ToVirtualKey(*keyEvent);
+        if (key != 0 && runKeyDownHandler(key)) return true;
         break;
     }
     case QEvent::FocusIn: focusArrived(); break;

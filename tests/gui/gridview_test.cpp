@@ -286,6 +286,21 @@ void GridViewTest::keyHandlerRunsBeforeGrid() {
     QCOMPARE(seen[0].key, csb::vk::Return);
     QCOMPARE(seen[0].text, "20");
     QVERIFY(!editorOpen());
+
+    // Keys typed into an open cell reach the handler as well; the ones it
+    // consumes type nothing.
+    m_grid->onKeyDown = [&](int k) {
+        seen.push_back({k, m_grid->currentRow(), {}});
+        return k == csb::vk::Add;
+    };
+    m_grid->setCurrentCell(2, 3);
+    seen.clear();
+    type("4");
+    key(Qt::Key_Plus, Qt::KeypadModifier);
+    type("5");
+    QCOMPARE(m_view->editor()->text(), QString("45"));
+    QCOMPARE(seen.size(), size_t(3));
+    QCOMPARE(seen[1].key, csb::vk::Add);
 }
 
 void GridViewTest::keysReachHandlerAsVirtualKeys_data() {
