@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
+# ccache keeps its cache under the home folder; without one, keep it here.
+[[ -n ${HOME:-} ]] || export CCACHE_DIR=$PWD/build/ccache
 jobs=$(nproc)
 
 echo "== build and test (warnings are errors)"
