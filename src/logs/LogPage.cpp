@@ -1,5 +1,7 @@
 #include "logs/LogPage.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "app/CalculationFile.h"
@@ -26,6 +28,15 @@ constexpr int kStoredColumns = kLogStoredWidthColumns;
 
 constexpr double kValueLimit = 1000000000;
 
+// The integer part of a sum of pieces, towards zero; a count no integer can
+// hold (a typed 1e30, say) stops at the largest one instead of wrapping.
+long long TowardZero(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.2e18) return LLONG_MAX;
+    if (x <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(x);
+}
+
 }  // namespace
 
 LogPage::LogPage(PageServices& services)
@@ -42,12 +53,15 @@ LogPage::LogPage(PageServices& services)
 // ---- commands ---------------------------------------------------------------
 
 void LogPage::clearInput() {
+    // A cell being typed into is cleared too, not written back afterwards.
+    m_input.endEdit(false);
     m_input.clearTexts(kInputRow, 0, kInputRow, kInPrice);
     m_services.focus(m_input);
     m_input.setCurrentCell(kInputRow, 0);
 }
 
 void LogPage::clearList() {
+    m_log.endEdit(false);
     m_log.setRowCount(2);
     m_log.setColumnWidth(kParking, 0);
     // The old first line's remark would otherwise stay behind in the totals row.
@@ -142,7 +156,7 @@ void LogPage::fullRecalculation() {
         if (isPrecise) {
             m_log.setNumber(r, kValue, value);
         } else {
-            m_log.setInteger(r, kValue, static_cast<long long>(value));
+            m_log.setInteger(r, kValue, WholePart(value));
             if (value - kValueLimit > kTolerance) m_services.desktop.message(logtext::kOverLimit, text::kCaption);
         }
     }
@@ -153,7 +167,7 @@ void LogPage::fullRecalculation() {
     double totalValue = 0;
     for (int r = 1; r <= n - 2; ++r) {
         // The integer part is taken after each addition: two lines of 2.5 make 4.
-        totalPieces = static_cast<long long>(static_cast<double>(totalPieces) + ToNumber(m_log.text(r, kPieces)));
+        totalPieces = TowardZero(static_cast<double>(totalPieces) + ToNumber(m_log.text(r, kPieces)));
         totalVolume += ToNumber(m_log.text(r, kVolume));
         totalValue += ToNumber(m_log.text(r, kValue));
     }

@@ -140,6 +140,8 @@ bool SawnPage::save() {
 }
 
 void SawnPage::clearData() {
+    // A cell being typed into is cleared too, not written back afterwards.
+    m_sawn.endEdit(false);
     m_sawn.clearTexts(0, 0, m_sawn.rowCount(), m_sawn.columnCount());
     m_sawn.setRowCount(kSawnDesignRows);
     // A short sheet opened from a file keeps its old totals merges when it

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../ProgramTest.h"
+#include "grid/Numbers.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -205,6 +206,27 @@ TEST_F(LogPageTest, ClearListLeavesThePlaceholdersAndTheNextLineGoesToRowOne) {
     enter({"4", "20", "10", "1350", ""});
     EXPECT_EQ(list().text(1, 0), "4");
     EXPECT_EQ(list().rowCount(), 3);
+}
+
+TEST_F(LogPageTest, ClearingDropsACellBeingTypedInto) {
+    enterLot(kExampleLot, "12", false);
+    input().setCurrentCell(1, 3);
+    input().beginEdit("4.5");
+    page().clearInput();
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(input().text(1, c), "") << "input column " << c;
+
+    list().setCurrentCell(1, 0);
+    list().beginEdit("6");
+    page().clearList();
+    EXPECT_EQ(totals(), (Row{"合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元"}));
+}
+
+TEST_F(LogPageTest, ValuesAndCountsNoIntegerHoldsStopAtTheLimit) {
+    // Far past any real lot, but a typo must not wrap into a negative value.
+    enterLot({{"4", "20", "1e10", "1e10", "1"}, {"4", "20", "1e30", "1", "1"}}, "12", false);
+    EXPECT_EQ(list().text(1, 5), "9223372036854775807");
+    EXPECT_EQ(list().text(1, 3).front(), '1');
+    EXPECT_EQ(ExtractNumberText(totals()[1]), "9223372036854775807");
 }
 
 TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {

@@ -336,7 +336,9 @@ TEST_F(SawnPageTest, ClearDataLeavesAFreshSheet) {
     for (int r = 1; r < 29; ++r) typeLine(r, {"1", "100", "10", "2", "1", "500"});
     editCell(totalsRow(), 6, "-运费 9元");
     bench().sawnCustomerBox.setText("林场");
-    sheet().setCurrentCell(20, 3);
+    // A cell still being typed into is cleared with the rest.
+    sheet().setCurrentCell(2, 1);
+    ASSERT_TRUE(sheet().beginEdit("150"));
 
     page().clearData();
 
