@@ -36,6 +36,14 @@ std::FILE* OpenFile(const fs::path& path, bool write) {
 #endif
 }
 
+bool IsWritable(const fs::path& path) {
+#ifdef _WIN32
+    return _waccess(path.c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), W_OK) == 0;
+#endif
+}
+
 bool SyncFile(std::FILE* file) {
 #ifdef _WIN32
     return _commit(_fileno(file)) == 0;
@@ -113,9 +121,21 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
-    const fs::path target = PathFromUtf8(path);
+    fs::path target = PathFromUtf8(path);
     if (target.filename().empty()) {
         SetReason(reason, "no file name in path");
+        return false;
+    }
+    std::error_code linkError;
+    // A link is followed: the file it names is the one replaced, the link stays.
+    if (fs::is_symlink(fs::symlink_status(target, linkError))) {
+        const fs::path resolved = fs::weakly_canonical(target, linkError);
+        if (!linkError) target = resolved;
+    }
+    // Renaming over a file ignores the file's own write protection; a file
+    // the user may not write must stay as it is, as an in-place write would.
+    if (fs::exists(target, linkError) && !IsWritable(target)) {
+        SetReason(reason, "the file is read-only");
         return false;
     }
 

@@ -331,9 +331,6 @@ bool Parser::readEditors() {
         e.valueC = m_in.i32();
         e.valueD = m_in.i32();
         const std::int32_t items = m_in.i32();
-        if (e.column < 0 || e.column >= m_columns)
-            return fail("column editor " + std::to_string(i) + " names column " +
-                        std::to_string(e.column) + " outside the grid");
         if (!checkCount(items, kEditorItem, "column editor items")) return false;
         e.items.reserve(static_cast<std::size_t>(items));
         for (std::int32_t k = 0; k < items; ++k) e.items.emplace_back(m_in.field(kEditorItem));
@@ -482,11 +479,10 @@ std::string Encode(Grid& grid) {
         }
     }
 
-    // An editor of a column that the grid no longer has edits nothing, and
-    // a reader refuses a record outside the grid.
+    // Editors are carried as they were read, also those of columns the grid
+    // does not have: the program never makes one, and a file must not lose them.
     std::vector<const ColumnEditor*> editors;
-    for (const ColumnEditor& e : grid.columnEditors())
-        if (e.column >= 0 && e.column < columns) editors.push_back(&e);
+    for (const ColumnEditor& e : grid.columnEditors()) editors.push_back(&e);
 
     const RecordList* lists[] = {&cells,      &fonts,   &backgrounds, &textColors, &formats,
                                  &attributeA, &margins, &flagB,       &states};

@@ -399,18 +399,18 @@ TEST_F(TableFileTest, NearlyEmptyGridLoadsBack) {
     EXPECT_EQ(loaded.text(0, 0), "");
 }
 
-// The grid keeps the column editors of a file when columns go; a reader
-// refuses an editor outside the grid, so such an editor is not written.
-TEST_F(TableFileTest, EditorsOfColumnsTheGridLostAreNotWritten) {
+// Column editors are carried back unchanged, also one whose column the grid
+// does not have (a reader steps over editors, whatever they name).
+TEST_F(TableFileTest, EditorsOfColumnsOutsideTheGridTravelBack) {
     HandFile h = SmallSheet(6);
-    h.editors = {Editor(1, 104, "", "", 0, 0, {"a"}), Editor(2, 102, "", "", 0, 0, {})};
+    h.editors = {Editor(1, 104, "", "", 0, 0, {"a"}), Editor(9, 102, "", "", 0, 0, {})};
     Grid g;
     ASSERT_TRUE(TableFile::Decode(h.build(), g));
+    ASSERT_EQ(g.columnEditors().size(), 2u);
     g.setColumnCount(2);
     Grid loaded;
     ASSERT_TRUE(TableFile::Decode(TableFile::Encode(g), loaded));
-    ASSERT_EQ(loaded.columnEditors().size(), 1u);
-    EXPECT_EQ(loaded.columnEditors()[0].column, 1);
+    EXPECT_EQ(loaded.columnEditors(), g.columnEditors());
 }
 
 // ---- the reader ------------------------------------------------------------------------
@@ -508,7 +508,6 @@ TEST_F(TableFileTest, RefusedFilesLeaveTheGridAsItWas) {
         {"merge upside down", [] { HandFile h = SmallSheet(6); h.merges = {{1, 1, 1, 1, 0, 0}}; return h.build(); }()},
         {"font past the grid", [] { HandFile h = SmallSheet(6); h.lists[Fonts][0].row = 9; return h.build(); }()},
         {"state past the grid", [] { HandFile h = SmallSheet(2); h.lists[States][0].column = 3; return h.build(); }()},
-        {"editor on a missing column", [] { HandFile h = SmallSheet(6); h.editors = {Editor(3, 104, "", "", 0, 0, {})}; return h.build(); }()},
         {"editor with a million items", [] {
              HandFile h = SmallSheet(6);
              std::string e = Editor(0, 104, "", "", 0, 0, {});
@@ -629,6 +628,22 @@ TEST_F(TableFileTest, SaveReplacesTheFileKeepingItsPermissions) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(names(), std::set<std::string>{"list.Kv"});
+}
+
+// A link is followed: the file it names gets the new content and the link
+// stays a link (a clerk's shortcut into a shared folder keeps working).
+TEST_F(TableFileTest, SaveThroughALinkReplacesTheFileItNames) {
+    const std::string real = write("real.Kv", "old");
+    fs::create_directory_symlink(m_dir, m_dir / "linked-folder");
+    fs::create_symlink(m_dir / "real.Kv", m_dir / "link.Kv");
+    Grid g = SawnLikeGrid();
+    for (const char* name : {"link.Kv", "linked-folder/real.Kv"}) {
+        ASSERT_TRUE(TableFile::Save(g, path(name))) << name;
+        EXPECT_TRUE(fs::is_symlink(m_dir / "link.Kv"));
+        EXPECT_EQ(test::ReadWholeFile(real), TableFile::Encode(g)) << name;
+        g.setText(1, 0, "2");
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"link.Kv", "linked-folder", "real.Kv"}));
 }
 
 // ---- the grid as text ------------------------------------------------------------------
