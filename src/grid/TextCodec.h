@@ -22,6 +22,9 @@ std::size_t GbkLength(std::string_view utf8);
 // cut at a character boundary.
 std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes);
 
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
 // Decodes one UTF-8 character at `pos`; returns its code point and advances
 // pos. An invalid byte gives U+FFFD and advances by one.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);

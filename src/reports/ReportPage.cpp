@@ -67,8 +67,12 @@ char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch
 // Chinese characters by their GBK codes, which for the common characters is
 // pinyin order (客户甲 before 客户乙). Names that differ only in case keep a
 // fixed order by their bytes, so the result never depends on the system.
+// A name as the clerk reads it. Files copied from a Windows computer can keep
+// their names in GBK bytes, which are not UTF-8: those are decoded as GBK.
+std::string DisplayName(const std::string& name) { return IsValidUtf8(name) ? name : FromGbk(name); }
+
 std::string FolderOrderKey(const std::string& name) {
-    std::string key = ToGbk(name);
+    std::string key = ToGbk(DisplayName(name));
     for (char& ch : key) ch = FoldAscii(ch);
     return key;
 }
@@ -168,7 +172,7 @@ bool ReportPage::makeReport(const Kind& kind) {
 
         m_report.appendRow();
         const int row = m_report.rowCount() - 1;
-        m_report.setText(row, kNameColumn, CustomerName(name));
+        m_report.setText(row, kNameColumn, CustomerName(DisplayName(name)));
 
         const int rows = m_work.rowCount();
         const int columns = m_work.columnCount();

@@ -18,6 +18,7 @@
 #include "app/Workbench.h"
 #include "logs/LogPage.h"
 #include "grid/Numbers.h"
+#include "grid/TextCodec.h"
 #include "tables/FileIo.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
@@ -214,6 +215,19 @@ TEST_F(ReportPageTest, ReportIsAppendedBelowAnOpenedReport) {
     EXPECT_EQ(report().text(3, 0), "客户甲");
     EXPECT_EQ(report().text(5, 1), "=2支");
     EXPECT_EQ(report().rowCount(), 6);
+}
+
+// Files copied from a Windows computer may keep their names in GBK bytes.
+TEST_F(ReportPageTest, NamesInGbkBytesAreShownAsTheClerkWroteThem) {
+    addLogFile("客户乙.Kv", {"=1支", "=1立方", "=10元", "-码费1元", "=9元"});
+    SaveOrFail(test::LogListDocument({"=2支", "=2立方", "=20元", "-码费2元", "=18元"}),
+               folder() / ToGbk("客户甲.Kv"));
+    m_desktop.folderAnswers.push_back(folder().string());
+    ASSERT_TRUE(page().receiptReport());
+    EXPECT_EQ(report().text(1, 0), "客户甲");
+    EXPECT_EQ(report().text(1, 1), "=2支");
+    EXPECT_EQ(report().text(2, 0), "客户乙");
+    EXPECT_EQ(report().text(4, 1), "=3支");
 }
 
 // Calculation files saved by the log page itself, not shaped by hand.

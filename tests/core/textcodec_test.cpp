@@ -33,6 +33,13 @@ TEST(TextCodec, UndecodableBytesBecomeReplacementCharacters) {
     EXPECT_EQ(ToGbk("a\xC3"), "a?");             // invalid UTF-8
 }
 
+TEST(TextCodec, RecognisesWellFormedUtf8) {
+    for (const char* good : {"", "abc", "客户甲.Kv", "😀"}) EXPECT_TRUE(IsValidUtf8(good)) << good;
+    // GBK bytes of 客户, a cut character, an overlong slash, a surrogate.
+    for (const char* bad : {"\xBF\xCD\xBB\xA7", "\xE5\xAE", "\xC0\xAF", "\xED\xA0\x80"})
+        EXPECT_FALSE(IsValidUtf8(bad));
+}
+
 TEST(TextCodec, CutsByGbkBytesAtCharacterBoundaries) {
     EXPECT_EQ(GbkLength("材算宝ab"), 8u);
     EXPECT_EQ(CutToGbkBytes("材算宝ab", 8), "材算宝ab");
