@@ -7,10 +7,10 @@
 #include "app/CalculationFile.h"
 #include "app/Instructions.h"
 #include "app/StoredWidths.h"
+#include "app/texts.h"
 #include "grid/Numbers.h"
 #include "logs/LogLayout.h"
 #include "logs/LogVolume.h"
-#include "app/texts.h"
 #include "logs/texts.h"
 
 namespace csb {
