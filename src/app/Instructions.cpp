@@ -208,11 +208,6 @@ constexpr const char* kCommonSection = R"HTML(
 </html>
 )HTML";
 
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 std::string_view InstructionsDocument() {
@@ -231,7 +226,7 @@ bool ShowInstructions(PageServices& services, const std::string& programDir) {
     folders.push_back(services.settings.path().parent_path().parent_path());
 
     for (const fs::path& folder : folders) {
-        const std::string path = Utf8(folder / PathFromUtf8(kInstructionsFileName));
+        const std::string path = Utf8FromPath(folder / PathFromUtf8(kInstructionsFileName));
         if (WriteFileAtomically(path, InstructionsDocument())) {
             services.desktop.openWithDesktop(path);
             return true;

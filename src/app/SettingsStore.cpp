@@ -163,11 +163,6 @@ Lookup Find(std::string_view text, std::string_view section, std::string_view ke
     return found;
 }
 
-std::string Utf8Path(const fs::path& path) {
-    std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 enum class Loaded { Missing, Text, Unusable };
 
 // Reads the file when it is a regular file that looks like a settings file:
@@ -178,7 +173,7 @@ Loaded LoadText(const fs::path& path, std::string& text) {
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return Loaded::Missing;
     if (status.type() != fs::file_type::regular) return Loaded::Unusable;
-    if (!ReadFileBytes(Utf8Path(path), kMaxFileBytes, text) || text.find('\0') != std::string::npos)
+    if (!ReadFileBytes(Utf8FromPath(path), kMaxFileBytes, text) || text.find('\0') != std::string::npos)
         return Loaded::Unusable;
     for (std::size_t pos = 0; pos < text.size();) {
         LineSpan span = LineAt(text, pos);
@@ -290,7 +285,7 @@ bool SettingsStore::write(std::string_view section, std::string_view key, std::s
     if (updated == text) return true;
     // Through a temporary file in the same folder: a reader, or a crash, sees
     // the old file or the new one, never a mix.
-    return WriteFileAtomically(Utf8Path(m_path), updated);
+    return WriteFileAtomically(Utf8FromPath(m_path), updated);
 }
 
 bool SettingsStore::exists() const {
@@ -312,7 +307,7 @@ bool SettingsStore::create() {
     for (const fs::path& folder : {documents, tencent, kv}) fs::create_directory(folder, ec);
     if (!exists()) {
         std::string header = "[" + ToGbk(kSettingsSection) + "]" + std::string(kNewLine);
-        WriteFileAtomically(Utf8Path(m_path), header);
+        WriteFileAtomically(Utf8FromPath(m_path), header);
     }
     return exists();
 }

@@ -20,11 +20,12 @@ void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_vi
     }
 }
 
-void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns) {
-    for (int column = 0; column < columns; ++column)
+void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int stored,
+                            int collapsed) {
+    for (int column = 0; column < std::min(collapsed, grid.columnCount()); ++column)
         if (grid.columnWidth(column) < 10) grid.setColumnWidth(column, 0);
     const std::string prefix(keyPrefix);
-    for (int column = 0; column < columns; ++column)
+    for (int column = 0; column < std::min(stored, grid.columnCount()); ++column)
         settings.write(prefix + ToText(column), ToText(grid.columnWidth(column)));
 }
 

@@ -13,9 +13,14 @@ class SettingsStore;
 
 void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_view keyPrefix, int columns);
 
-// After the user has dragged a column border: columns 0 to columns - 1 that
+// After the user has dragged a column border: columns 0 to collapsed - 1 that
 // are now narrower than 10 pixels collapse to 0 (a column dragged almost shut
-// disappears), then each of their widths is written under its key.
-void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns);
+// disappears), then the widths of columns 0 to stored - 1 are written under
+// their keys. Columns the grid does not have are left out.
+void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int stored,
+                            int collapsed);
+inline void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns) {
+    CollapseAndStoreWidths(grid, settings, keyPrefix, columns, columns);
+}
 
 }  // namespace csb

@@ -1,5 +1,6 @@
 #include "app/Workbench.h"
 
+#include "app/CalculationFile.h"
 #include "app/Desktop.h"
 #include "app/SettingsStore.h"
 #include "app/StoredWidths.h"
@@ -93,9 +94,7 @@ void Workbench::clickPrecise() {
 
     // Moving to the row past the end ends any edit (keeping its text) and
     // leaves each grid without a current cell, so the next moves always fire.
-    inputGrid.setCurrentCell(inputGrid.rowCount(), 0);
-    logGrid.setCurrentCell(logGrid.rowCount(), 0);
-    sawnGrid.setCurrentCell(sawnGrid.rowCount(), 0);
+    ClearCurrentCells(m_services);
 
     // Visiting column 5 of each totals row recalculates it under the new mode.
     focus(logGrid);

@@ -4,13 +4,14 @@
 #include <array>
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/Instructions.h"
+#include "app/StoredWidths.h"
 #include "app/texts.h"
 #include "grid/Numbers.h"
 #include "grid/TextCodec.h"
@@ -53,11 +54,6 @@ const ReportPage::Kind kReceipt{reporttext::kReceiptFolderPrompt, reporttext::kR
 const ReportPage::Kind kTransfer{reporttext::kTransferFolderPrompt, reporttext::kTransferHeaders,
                                  {9, 7, 5, 4, 3}, false, reporttext::kBundlesUnit,
                                  reporttext::kFreightTotalPrefix};
-
-std::string Utf8FromPath(const fs::path& path) {
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
 
 char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
@@ -279,13 +275,9 @@ bool ReportPage::save() {
 void ReportPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
 
 void ReportPage::onColumnWidthChanged() {
-    // A column dragged almost shut disappears completely.
-    const int columns = std::min(kReportColumns, m_report.columnCount());
-    for (int column = 0; column < columns; ++column)
-        if (m_report.columnWidth(column) < 10) m_report.setColumnWidth(column, 0);
-    const std::string prefix = key::kReportWidthPrefix;
-    for (int column = 0; column < std::min(kReportStoredWidthColumns, columns); ++column)
-        m_services.settings.write(prefix + ToText(column), ToText(m_report.columnWidth(column)));
+    // The hidden last column collapses too, but only columns 0 to 6 are remembered.
+    CollapseAndStoreWidths(m_report, m_services.settings, key::kReportWidthPrefix, kReportStoredWidthColumns,
+                           kReportColumns);
 }
 
 }  // namespace csb

@@ -86,6 +86,11 @@ fs::path PathFromUtf8(const std::string& path) {
     return fs::path(std::u8string(path.begin(), path.end()));
 }
 
+std::string Utf8FromPath(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::string* reason) {
     std::FILE* file = OpenFile(PathFromUtf8(path), false);

@@ -15,6 +15,8 @@ namespace csb {
 // A UTF-8 path as the file system wants it (on Windows the UTF-8 bytes must
 // not be taken for the ANSI code page).
 std::filesystem::path PathFromUtf8(const std::string& path);
+// The other way: a path as UTF-8 text.
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 // Reads a whole file into `bytes`. Fails (false, `reason` set when given) when
 // the file cannot be opened or read, or is larger than maxBytes.
