@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "grid/Numbers.h"
-#include "logs/LogVolume.h"
+#include "base/Numbers.h"
+#include "logpage/LogVolume.h"
 
 namespace {
 

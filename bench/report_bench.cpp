@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "../tests/CalculationFiles.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
-#include "grid/Numbers.h"
-#include "reports/ReportPage.h"
-#include "tables/FileIo.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
+#include "base/Numbers.h"
+#include "reportpage/ReportPage.h"
+#include "base/FileIo.h"
 #include "tables/TableFile.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // their size bound, and a write that reports success must leave its key
 // readable and every other key as it was.
 
-#include "app/SettingsStore.h"
-#include "grid/TextCodec.h"
+#include "pagekit/SettingsStore.h"
+#include "base/TextCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

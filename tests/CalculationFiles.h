@@ -8,8 +8,8 @@
 #include <string>
 
 #include "grid/Grid.h"
-#include "logs/LogLayout.h"
-#include "sawn/SawnLayout.h"
+#include "logpage/LogLayout.h"
+#include "sawnpage/SawnLayout.h"
 
 namespace csb::test {
 

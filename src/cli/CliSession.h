@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 
 namespace csb::cli {
 

@@ -14,7 +14,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
-#include "logs/LogPage.h"
+#include "logpage/LogPage.h"
 #include "tables/TableText.h"
 
 namespace csb::cli {

@@ -12,9 +12,9 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
-#include "reports/ReportPage.h"
-#include "reports/texts.h"
-#include "tables/FileIo.h"
+#include "reportpage/ReportPage.h"
+#include "reportpage/texts.h"
+#include "base/FileIo.h"
 #include "tables/TableText.h"
 
 namespace csb::cli {

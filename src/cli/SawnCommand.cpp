@@ -17,7 +17,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
-#include "sawn/SawnPage.h"
+#include "sawnpage/SawnPage.h"
 #include "tables/TableText.h"
 
 namespace csb::cli {

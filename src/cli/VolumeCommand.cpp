@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "grid/Numbers.h"
-#include "logs/LogVolume.h"
+#include "base/Numbers.h"
+#include "logpage/LogVolume.h"
 
 namespace csb::cli {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "grid/Numbers.h"
+#include "base/Numbers.h"
 
 namespace csb {
 

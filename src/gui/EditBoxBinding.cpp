@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "app/EditBox.h"
+#include "pagekit/EditBox.h"
 
 namespace csb::gui {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/texts.h"
+#include "workbench/texts.h"
 
 namespace csb::gui {
 

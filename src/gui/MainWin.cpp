@@ -13,17 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/Workbench.h"
-#include "app/texts.h"
+#include "workbench/Workbench.h"
+#include "pagekit/texts.h"
+#include "workbench/texts.h"
 #include "gui/EditBoxBinding.h"
 #include "gui/GridView.h"
 #include "gui/QtDesktop.h"
-#include "logs/LogPage.h"
-#include "logs/texts.h"
-#include "reports/ReportPage.h"
-#include "reports/texts.h"
-#include "sawn/SawnPage.h"
-#include "sawn/texts.h"
+#include "logpage/LogPage.h"
+#include "logpage/texts.h"
+#include "reportpage/ReportPage.h"
+#include "reportpage/texts.h"
+#include "sawnpage/SawnPage.h"
+#include "sawnpage/texts.h"
 
 namespace csb::gui {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 #include "gui/MainWin.h"
 #include "gui/QtDesktop.h"
 

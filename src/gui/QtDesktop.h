@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <map>
 
-#include "app/Desktop.h"
+#include "pagekit/Desktop.h"
 
 namespace csb::gui {
 

@@ -14,7 +14,7 @@
 #endif
 
 #include "gui/Program.h"
-#include "tables/FileIo.h"
+#include "base/FileIo.h"
 #include "tables/TableText.h"
 
 namespace csb::gui {

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "grid/TextCodec.h"
-#include "tables/FileIo.h"
+#include "base/TextCodec.h"
+#include "base/FileIo.h"
 
 namespace csb::TableFile {
 

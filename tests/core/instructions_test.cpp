@@ -1,4 +1,4 @@
-#include "app/Instructions.h"
+#include "pagekit/Instructions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +10,10 @@
 
 #include "../TestDrive.h"
 #include "CliRunner.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
-#include "sawn/SawnPage.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
+#include "sawnpage/SawnPage.h"
 
 namespace csb {
 namespace {

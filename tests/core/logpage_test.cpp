@@ -1,7 +1,7 @@
 // The log page driven the way a clerk drives it: typing into the input row,
 // pressing Enter, moving the list's cursor, clicking the page's buttons.
 
-#include "logs/LogPage.h"
+#include "logpage/LogPage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../ProgramTest.h"
-#include "grid/Numbers.h"
+#include "base/Numbers.h"
 #include "tables/TableFile.h"
 
 namespace csb {

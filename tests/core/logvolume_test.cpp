@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "grid/Numbers.h"
-#include "logs/LogVolume.h"
+#include "base/Numbers.h"
+#include "logpage/LogVolume.h"
 
 using namespace csb;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/Numbers.h"
+#include "base/Numbers.h"
 
 using namespace csb;
 

@@ -1,4 +1,4 @@
-#include "reports/ReportPage.h"
+#include "reportpage/ReportPage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,13 +13,13 @@
 #include "../CalculationFiles.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
-#include "logs/LogPage.h"
-#include "grid/Numbers.h"
-#include "grid/TextCodec.h"
-#include "tables/FileIo.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
+#include "logpage/LogPage.h"
+#include "base/Numbers.h"
+#include "base/TextCodec.h"
+#include "base/FileIo.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 

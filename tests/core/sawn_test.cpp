@@ -1,4 +1,4 @@
-#include "sawn/SawnPage.h"
+#include "sawnpage/SawnPage.h"
 
 #include <array>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include "../ProgramTest.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 

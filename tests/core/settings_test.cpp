@@ -1,5 +1,5 @@
-#include "app/SettingsStore.h"
-#include "grid/TextCodec.h"
+#include "pagekit/SettingsStore.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <csignal>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/TextCodec.h"
+#include "base/TextCodec.h"
 
 using namespace csb;
 

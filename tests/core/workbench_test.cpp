@@ -1,4 +1,4 @@
-#include "app/Workbench.h"
+#include "workbench/Workbench.h"
 
 #include <fstream>
 #include <iterator>
@@ -11,10 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "../TestDrive.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/texts.h"
-#include "grid/TextCodec.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "pagekit/texts.h"
+#include "workbench/texts.h"
+#include "base/TextCodec.h"
 
 namespace csb {
 namespace {

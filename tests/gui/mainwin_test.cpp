@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "../TestDrive.h"
-#include "app/ScriptedDesktop.h"
-#include "app/SettingsStore.h"
-#include "app/Workbench.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 #include "gui/GridView.h"
 #include "gui/InputBox.h"
 #include "gui/MainWin.h"

@@ -1,0 +1,206 @@
+#include "base/Numbers.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/TextCodec.h"
+
+#ifdef _WIN32
+#include <locale.h>
+#else
+#include <locale.h>
+#endif
+
+namespace csb {
+
+namespace {
+
+// Full-width forms as the GBK codes A3A1..A3FE (and A1A1, A1AB, A1EE, A1EF)
+// decode to, mapped to the ASCII characters they stand for. Built from the
+// codec itself so that no code table is written by hand.
+const std::unordered_map<char32_t, char>& FoldTable() {
+    static const std::unordered_map<char32_t, char> table = [] {
+        std::unordered_map<char32_t, char> t;
+        auto add = [&t](unsigned char hi, unsigned char lo, char ascii) {
+            const char bytes[2] = {static_cast<char>(hi), static_cast<char>(lo)};
+            std::string utf8 = FromGbk(std::string_view(bytes, 2));
+            std::size_t pos = 0;
+            char32_t cp = NextCodePoint(utf8, pos);
+            if (cp != 0xFFFD && pos == utf8.size()) t.emplace(cp, ascii);
+        };
+        for (int lo = 0xA1; lo <= 0xFE; ++lo) add(0xA3, static_cast<unsigned char>(lo), static_cast<char>(lo - 0x80));
+        add(0xA1, 0xA1, ' ');
+        add(0xA1, 0xAB, '~');
+        add(0xA1, 0xEE, '*');
+        add(0xA1, 0xEF, '*');
+        return t;
+    }();
+    return table;
+}
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+#ifdef _WIN32
+using CLocale = _locale_t;
+CLocale MakeCLocale() { return _create_locale(LC_NUMERIC, "C"); }
+double StrToD(const char* s, CLocale loc) { return _strtod_l(s, nullptr, loc); }
+#else
+using CLocale = locale_t;
+CLocale MakeCLocale() { return newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)); }
+double StrToD(const char* s, CLocale loc) { return strtod_l(s, nullptr, loc); }
+#endif
+
+// The "C" locale, whatever the process locale is: a decimal comma locale must
+// not change how 0.0123 is read.
+CLocale NumericLocale() {
+    static CLocale loc = MakeCLocale();
+    return loc;
+}
+
+double ReadDouble(std::string_view folded) {
+    // strtod needs a terminated string; cells are short, so copy to the stack
+    // when we can.
+    char small[64];
+    if (folded.size() < sizeof small) {
+        folded.copy(small, folded.size());
+        small[folded.size()] = '\0';
+        return StrToD(small, NumericLocale());
+    }
+    std::string copy(folded);
+    return StrToD(copy.c_str(), NumericLocale());
+}
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+double PowerOfTen(int n) {
+    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n <= 22) return table[n];
+    return std::pow(10.0, n);
+}
+
+}  // namespace
+
+std::string FoldFullWidth(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
+    const auto& table = FoldTable();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t start = pos;
+        char32_t cp = NextCodePoint(text, pos);
+        if (cp >= 0x80) {
+            auto it = table.find(cp);
+            if (it != table.end()) {
+                out += it->second;
+                continue;
+            }
+        }
+        out.append(text.substr(start, pos - start));
+    }
+    return out;
+}
+
+double ToNumber(std::string_view text) {
+    if (IsAscii(text)) return ReadDouble(text);
+    return ReadDouble(FoldFullWidth(text));
+}
+
+int ToInteger(std::string_view text) {
+    std::string folded = FoldFullWidth(text);
+    std::size_t i = 0;
+    while (i < folded.size() && IsCSpace(folded[i])) ++i;
+    bool negative = false;
+    if (i < folded.size() && (folded[i] == '+' || folded[i] == '-')) {
+        negative = folded[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < folded.size() && folded[i] >= '0' && folded[i] <= '9'; ++i) {
+        value = value * 10 + (folded[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string ToText(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ToText(int value) { return std::to_string(value); }
+std::string ToText(long long value) { return std::to_string(value); }
+
+double RoundToPlaces(double x, int d) {
+    if (x == 0) return 0;
+    const double magnitude = std::fabs(x);
+    double y;
+    if (d > 0)
+        y = magnitude * PowerOfTen(d);
+    else if (d == 0)
+        y = magnitude;
+    else
+        y = magnitude / PowerOfTen(-d);
+    double whole;
+    const double fraction = std::modf(y + 0.000000000001, &whole);
+    double rounded = fraction >= 0.5 ? whole + 1 : whole;
+    if (d > 0)
+        rounded = rounded / PowerOfTen(d);
+    else if (d < 0)
+        rounded = rounded * PowerOfTen(-d);
+    return x < 0 ? -rounded : rounded;
+}
+
+long long WholePart(double x) {
+    if (std::isnan(x)) return 0;
+    double whole;
+    const double fraction = std::modf(x, &whole);
+    // Snap values within 1e-12 of a whole number to it, on both sides of
+    // zero, so that -0.9999999999999 stays -1 and -1.0000000000001 is -1.
+    if (std::fabs(fraction) > 0.999999999999)
+        x = fraction > 0 ? whole + 1 : whole - 1;
+    else if (std::fabs(fraction) < 0.000000000001)
+        x = whole;
+    const double floored = std::floor(x);
+    if (floored >= 9.2e18) return LLONG_MAX;
+    if (floored <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(floored);
+}
+
+std::string FormatFixed(double x, int d) {
+    std::string text = ToText(RoundToPlaces(x, d));
+    if (d < 1 || text.find_first_of("eEin") != std::string::npos) return text;
+    std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        text += '.';
+        point = text.size() - 1;
+    }
+    const std::size_t decimals = text.size() - point - 1;
+    if (decimals < static_cast<std::size_t>(d)) text.append(static_cast<std::size_t>(d) - decimals, '0');
+    return text;
+}
+
+std::string ExtractNumberText(std::string_view text) {
+    std::string folded = FoldFullWidth(text);
+    std::string kept;
+    for (char c : folded)
+        if (c >= '.' && c <= '9') kept += c;
+    return kept;
+}
+
+double ExtractNumber(std::string_view text) { return ToNumber(ExtractNumberText(text)); }
+
+}  // namespace csb

@@ -1,0 +1,57 @@
+#include "logpage/LogLayout.h"
+
+#include "pagekit/SettingsStore.h"
+#include "pagekit/StyleSettings.h"
+#include "pagekit/texts.h"
+#include "grid/Grid.h"
+#include "logpage/texts.h"
+
+namespace csb {
+
+namespace {
+constexpr Color kHeaderGrey = Rgb(192, 192, 192);
+constexpr Color kRed = Rgb(255, 0, 0);
+}  // namespace
+
+void LayoutInputGrid(Grid& grid) {
+    for (int column = 0; column < kInputColumns; ++column)
+        grid.setText(0, column, logtext::kInputHeaders[column]);
+    grid.setColumnWidth(1, 80);
+    grid.setColumnWidth(3, 80);
+    grid.setColumnWidth(4, 85);
+}
+
+void ApplyInputGridStyle(Grid& grid) {
+    const int rows = grid.rowCount();
+    const int columns = grid.columnCount();
+    grid.setFontSize(0, 0, rows, columns, text::kDefaultFontSize);
+    grid.setFontName(0, 0, rows, columns, text::kDefaultFace);
+    grid.setFontBold(0, 0, rows, columns, true);
+    grid.setReadOnly(0, 0, 0, columns, true);
+    grid.setCentered(0, 0, rows, columns);
+    grid.setBackgroundColor(0, 0, 0, columns, kHeaderGrey);
+}
+
+void LayoutLogGrid(Grid& grid) {
+    grid.setColumnWidth(kLogColumns - 1, 0);
+    for (int column = 0; column < static_cast<int>(logtext::kListHeaders.size()); ++column)
+        grid.setText(0, column, logtext::kListHeaders[column]);
+    WriteLogTotalsPlaceholder(grid, 1);
+    grid.setText(1, 6, "");
+}
+
+void WriteLogTotalsPlaceholder(Grid& grid, int row) {
+    for (int column = 0; column < static_cast<int>(logtext::kTotalsPlaceholder.size()); ++column)
+        grid.setText(row, column, logtext::kTotalsPlaceholder[column]);
+}
+
+void ApplyLogGridStyle(Grid& grid, const SettingsStore& settings, bool withColumn7Width) {
+    const int rows = grid.rowCount();
+    const int columns = grid.columnCount();
+    grid.setTextColor(0, kLogRemarkColumn, rows, kLogRemarkColumn, kRed);
+    ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kLogFontSize, key::kLogFace);
+    if (withColumn7Width) grid.setColumnWidth(kLogRemarkColumn, kLogRemarkWidth);
+    ApplyStoredRowHeight(grid, settings, key::kLogRowHeight);
+}
+
+}  // namespace csb

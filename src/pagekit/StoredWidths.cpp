@@ -1,0 +1,32 @@
+#include "pagekit/StoredWidths.h"
+
+#include <algorithm>
+#include <string>
+
+#include "pagekit/SettingsStore.h"
+#include "grid/Grid.h"
+#include "base/Numbers.h"
+
+namespace csb {
+
+void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_view keyPrefix, int columns) {
+    const std::string prefix(keyPrefix);
+    if (settings.read(prefix + "0").empty()) return;
+    for (int column = 0; column < columns; ++column) {
+        // A width edited by hand to a negative number hides the column like 0
+        // instead of reaching the grid as a size it cannot have.
+        const int width = ToInteger(settings.read(prefix + ToText(column)));
+        grid.setColumnWidth(column, std::max(0, width));
+    }
+}
+
+void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int stored,
+                            int collapsed) {
+    for (int column = 0; column < std::min(collapsed, grid.columnCount()); ++column)
+        if (grid.columnWidth(column) < 10) grid.setColumnWidth(column, 0);
+    const std::string prefix(keyPrefix);
+    for (int column = 0; column < std::min(stored, grid.columnCount()); ++column)
+        settings.write(prefix + ToText(column), ToText(grid.columnWidth(column)));
+}
+
+}  // namespace csb

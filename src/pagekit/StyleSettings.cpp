@@ -1,0 +1,49 @@
+#include "pagekit/StyleSettings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "pagekit/SettingsStore.h"
+#include "pagekit/texts.h"
+#include "grid/Grid.h"
+#include "base/Numbers.h"
+
+namespace csb {
+
+int TruncatedNumber(std::string_view text) {
+    const double value = std::trunc(ToNumber(text));
+    if (!std::isfinite(value)) return 0;
+    if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+int StoredFontSize(const SettingsStore& settings, std::string_view key) {
+    const std::string stored = settings.read(key);
+    return stored.empty() ? text::kDefaultFontSize : TruncatedNumber(stored);
+}
+
+std::string StoredFontFace(const SettingsStore& settings, std::string_view key) {
+    std::string stored = settings.read(key);
+    return stored.empty() ? std::string(text::kDefaultFace) : stored;
+}
+
+std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_view key) {
+    const std::string stored = settings.read(key);
+    if (stored.empty()) return std::nullopt;
+    return TruncatedNumber(stored);
+}
+
+void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
+                     std::string_view sizeKey, std::string_view faceKey) {
+    grid.setFontSize(r1, c1, r2, c2, StoredFontSize(settings, sizeKey));
+    grid.setFontName(r1, c1, r2, c2, StoredFontFace(settings, faceKey));
+    grid.setFontBold(r1, c1, r2, c2, true);
+    grid.setCentered(r1, c1, r2, c2);
+}
+
+void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key) {
+    if (const auto height = StoredRowHeight(settings, key)) grid.setAllRowHeights(*height);
+}
+
+}  // namespace csb

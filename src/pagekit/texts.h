@@ -1,0 +1,38 @@
+#pragma once
+
+// The texts and settings keys every page shares. UTF-8; the settings file
+// stores them in GBK.
+
+namespace csb::text {
+
+inline constexpr const char* kCaption = "提示：";
+
+// The default font of every list when its settings hold no face or size.
+inline constexpr const char* kDefaultFace = "黑体";
+inline constexpr int kDefaultFontSize = 14;
+
+}  // namespace csb::text
+
+// Keys of the settings file, section "程序配置".
+namespace csb::key {
+
+inline constexpr const char* kCompany = "制表单位";
+inline constexpr const char* kLogCustomer = "收货客户单位";
+inline constexpr const char* kSawnCustomer = "调货客户单位";
+
+inline constexpr const char* kLogFace = "原木字体";
+inline constexpr const char* kLogFontSize = "原木字体大小";
+inline constexpr const char* kLogRowHeight = "原木行高";
+inline constexpr const char* kLogWidthPrefix = "原木表格列宽";  // + column 0..7
+
+inline constexpr const char* kSawnFace = "锯材字体";
+inline constexpr const char* kSawnFontSize = "锯材字体大小";
+inline constexpr const char* kSawnRowHeight = "锯材行高";
+inline constexpr const char* kSawnWidthPrefix = "锯材表格列宽";  // + column 0..8
+
+inline constexpr const char* kReportFace = "报表字体";
+inline constexpr const char* kReportFontSize = "报表字体大小";
+inline constexpr const char* kReportRowHeight = "报表行高";
+inline constexpr const char* kReportWidthPrefix = "报表表格列宽";  // + column 0..6
+
+}  // namespace csb::key

@@ -1,0 +1,28 @@
+#include "reportpage/ReportLayout.h"
+
+#include "pagekit/SettingsStore.h"
+#include "pagekit/StoredWidths.h"
+#include "pagekit/StyleSettings.h"
+#include "pagekit/texts.h"
+#include "grid/Grid.h"
+#include "reportpage/texts.h"
+
+namespace csb {
+
+void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStoredWidths) {
+    grid.setColumnWidth(0, 213);
+    grid.setColumnWidth(1, 80);
+    grid.setColumnWidth(6, 80);
+    grid.setColumnWidth(kReportColumns - 1, 0);
+    for (int column = 0; column < static_cast<int>(reporttext::kReceiptHeaders.size()); ++column)
+        grid.setText(0, column, reporttext::kReceiptHeaders[column]);
+    const int rows = grid.rowCount();
+    const int columns = grid.columnCount();
+    grid.setTextColor(0, kReportRemarkColumn, rows, kReportRemarkColumn, Rgb(255, 0, 0));
+    ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kReportFontSize, key::kReportFace);
+    ApplyStoredRowHeight(grid, settings, key::kReportRowHeight);
+    if (withStoredWidths)
+        ApplyStoredWidths(grid, settings, key::kReportWidthPrefix, kReportStoredWidthColumns);
+}
+
+}  // namespace csb

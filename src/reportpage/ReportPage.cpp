@@ -1,0 +1,283 @@
+#include "reportpage/ReportPage.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "pagekit/Instructions.h"
+#include "pagekit/StoredWidths.h"
+#include "pagekit/texts.h"
+#include "base/Numbers.h"
+#include "base/TextCodec.h"
+#include "reportpage/ReportLayout.h"
+#include "reportpage/texts.h"
+#include "base/FileIo.h"
+#include "tables/TableFile.h"
+
+namespace csb {
+
+namespace fs = std::filesystem;
+
+// The two reports run one procedure; this is all that differs between them.
+struct ReportPage::Kind {
+    const char* folderPrompt;
+    const std::array<const char*, 7>& headers;
+    // Columns of the file's totals row (row count - 3) copied into report
+    // columns 1 to 5, counted back from the file's column count.
+    std::array<int, 5> fromEnd;
+    // A log list without an unloading fee has its totals moved one column
+    // right; the receipt report moves them back.
+    bool undoNoFeeShift;
+    const char* piecesUnit;
+    const char* feeTotalPrefix;
+};
+
+namespace {
+
+constexpr int kCopiedColumns = 5;
+constexpr int kNameColumn = 0;
+constexpr int kFeeColumn = 4;
+constexpr Color kRed = Rgb(255, 0, 0);
+// The fixed look of a finished report, whatever the settings say.
+constexpr int kReportFontSize = 14;
+constexpr const char* kReportFace = "黑体";
+
+const ReportPage::Kind kReceipt{reporttext::kReceiptFolderPrompt, reporttext::kReceiptHeaders,
+                                {8, 7, 6, 5, 4}, true, reporttext::kPiecesUnit,
+                                reporttext::kFeeTotalPrefix};
+const ReportPage::Kind kTransfer{reporttext::kTransferFolderPrompt, reporttext::kTransferHeaders,
+                                 {9, 7, 5, 4, 3}, false, reporttext::kBundlesUnit,
+                                 reporttext::kFreightTotalPrefix};
+
+char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+// The order the rows come in. A folder listing has no order of its own (it
+// differs between file systems), so the names are sorted the way a clerk's
+// folder window shows them by name: ASCII letters without regard to case and
+// Chinese characters by their GBK codes, which for the common characters is
+// pinyin order (客户甲 before 客户乙). Names that differ only in case keep a
+// fixed order by their bytes, so the result never depends on the system.
+// A name as the clerk reads it. Files copied from a Windows computer can keep
+// their names in GBK bytes, which are not UTF-8: those are decoded as GBK.
+std::string DisplayName(const std::string& name) { return IsValidUtf8(name) ? name : FromGbk(name); }
+
+std::string FolderOrderKey(const std::string& name) {
+    std::string key = ToGbk(DisplayName(name));
+    for (char& ch : key) ch = FoldAscii(ch);
+    return key;
+}
+
+void SortInFolderOrder(std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) keyed.emplace_back(FolderOrderKey(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const auto less = [](const std::string& x, const std::string& y) {
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+            });
+        };
+        if (a.first != b.first) return less(a.first, b.first);
+        return less(a.second, b.second);
+    });
+    names.clear();
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
+}
+
+// ".Kv" in any letter case, as the system's wildcard match takes it.
+bool IsCalculationFileName(std::string_view name) {
+    constexpr std::string_view kExtension = ".kv";
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                      [](char x, char y) { return FoldAscii(x) == y; });
+}
+
+// The names of the calculation files directly in a folder (regular files
+// only; sub-folders are not searched), in folder order. False with a reason
+// when the folder cannot be listed.
+bool ListCalculationFiles(const std::string& folder, std::vector<std::string>& names, std::string& reason) {
+    std::error_code ec;
+    fs::directory_iterator it(PathFromUtf8(folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = Utf8FromPath(it->path().filename());
+        if (IsCalculationFileName(name)) names.push_back(std::move(name));
+    }
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    SortInFolderOrder(names);
+    return true;
+}
+
+// A file name without its last three characters as the file system stores
+// them in GBK (the ".Kv"), cut at a character boundary.
+std::string CustomerName(const std::string& fileName) {
+    const std::size_t bytes = GbkLength(fileName);
+    return CutToGbkBytes(fileName, bytes >= 3 ? bytes - 3 : 0);
+}
+
+}  // namespace
+
+ReportPage::ReportPage(PageServices& services)
+    : m_services(services), m_report(services.reportGrid), m_work(services.workGrid) {
+    m_report.onColumnWidthChanged = [this] { onColumnWidthChanged(); };
+}
+
+// ---- the two reports --------------------------------------------------------
+
+bool ReportPage::receiptReport() { return makeReport(kReceipt); }
+
+bool ReportPage::transferReport() { return makeReport(kTransfer); }
+
+bool ReportPage::makeReport(const Kind& kind) {
+    const std::string folder = m_services.desktop.chooseFolder(kind.folderPrompt);
+    if (folder.empty()) return false;
+
+    // A folder that cannot be read must not come out as a report of zeros.
+    std::vector<std::string> names;
+    std::string reason;
+    if (!ListCalculationFiles(folder, names, reason)) {
+        m_services.desktop.message(std::string(reporttext::kCannotListFolder) + folder + "\n(" + reason + ")",
+                                   reporttext::kCaption);
+        return false;
+    }
+
+    // An opened report file may be narrower than the sheet; the report needs
+    // its header row and columns 0 to 6.
+    const int headers = static_cast<int>(kind.headers.size());
+    if (m_report.rowCount() < 1) m_report.setRowCount(1);
+    if (m_report.columnCount() < headers) m_report.setColumnCount(headers);
+
+    for (int column = 0; column < headers; ++column) m_report.setText(0, column, kind.headers[column]);
+
+    std::array<double, kCopiedColumns> totals{};
+    const int minimumColumns = kind.fromEnd.front();
+    for (const std::string& name : names) {
+        m_work = Grid();
+        const bool loaded = TableFile::Load(m_work, Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name)));
+
+        m_report.appendRow();
+        const int row = m_report.rowCount() - 1;
+        m_report.setText(row, kNameColumn, CustomerName(DisplayName(name)));
+
+        const int rows = m_work.rowCount();
+        const int columns = m_work.columnCount();
+        // No totals row where the report looks for one: the clerk sees which
+        // file was left out, and the totals hold only what was read.
+        if (!loaded || rows < 3 || columns < minimumColumns) {
+            m_report.setText(row, kReportRemarkColumn, reporttext::kUnreadable);
+            continue;
+        }
+        for (int k = 0; k < kCopiedColumns; ++k)
+            m_report.setText(row, 1 + k, m_work.text(rows - 3, columns - kind.fromEnd[k]));
+
+        if (kind.undoNoFeeShift && m_report.text(row, 1).empty()) {
+            m_report.setText(row, 1, m_report.text(row, 2));
+            m_report.setText(row, 2, m_report.text(row, 3));
+            m_report.setText(row, 3, m_report.text(row, 5));
+        }
+        for (int k = 0; k < kCopiedColumns; ++k) totals[k] += ExtractNumber(m_report.text(row, 1 + k));
+    }
+
+    m_report.appendRow();  // the separator
+    m_report.appendRow();
+    const int last = m_report.rowCount() - 1;
+    const std::string yuan = reporttext::kYuan;
+    m_report.setText(last, 0, reporttext::kTotal);
+    m_report.setText(last, 1, "=" + ToText(totals[0]) + kind.piecesUnit);
+    m_report.setText(last, 2, "=" + ToText(totals[1]) + reporttext::kVolumeUnit);
+    m_report.setText(last, 3, "=" + ToText(totals[2]) + yuan);
+    m_report.setText(last, kFeeColumn, kind.feeTotalPrefix + ToText(totals[3]) + yuan);
+    m_report.setText(last, 5, "=" + ToText(totals[4]) + yuan);
+
+    const int rowCount = m_report.rowCount();
+    const int columnCount = m_report.columnCount();
+    m_report.setFontSize(0, 0, rowCount, columnCount, kReportFontSize);
+    m_report.setFontName(0, 0, rowCount, columnCount, kReportFace);
+    m_report.setFontBold(0, 0, rowCount, columnCount, true);
+    m_report.setCentered(0, 0, rowCount, columnCount);
+    m_report.setTextColor(0, kReportRemarkColumn, rowCount, kReportRemarkColumn, kRed);
+    m_report.setCurrentCell(last, columnCount - 1);
+    return true;
+}
+
+// ---- the sheet's commands ---------------------------------------------------
+
+void ReportPage::applyLayout(bool withStoredWidths) {
+    ApplyReportLayout(m_report, m_services.settings, withStoredWidths);
+}
+
+void ReportPage::clearData() {
+    m_report.setRowCount(1);
+    applyLayout(true);
+}
+
+bool ReportPage::open() {
+    const auto path = m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}});
+    if (!path) return false;
+
+    std::string reason;
+    if (!TableFile::Load(m_report, *path, &reason)) {
+        m_services.desktop.message(reporttext::kCannotOpen + *path + "\n(" + reason + ")", reporttext::kCaption);
+        return false;
+    }
+    const int lastColumn = m_report.columnCount() - 1;
+    m_report.setColumnWidth(lastColumn, 0);
+
+    // The save command writes the title into the hidden last column's
+    // header and into the remarks header; files that carry it only in the
+    // remarks header open with it too.
+    std::string title = m_report.text(0, lastColumn);
+    if (title.empty()) title = m_report.text(0, kReportRemarkColumn);
+    m_services.desktop.message(reporttext::kOpened + title, reporttext::kCaption);
+    return true;
+}
+
+bool ReportPage::save() {
+    std::optional<std::string> title;
+    for (;;) {
+        title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kTitlePrompt,
+                                            reporttext::kTitleInitial);
+        if (!title) return false;
+        if (!title->empty()) break;
+        m_services.desktop.message(reporttext::kTitleRequired, reporttext::kCaption);
+    }
+
+    // The title stays on the sheet whether or not a file is written.
+    if (m_report.rowCount() < 1) m_report.setRowCount(1);
+    m_report.setText(0, kReportRemarkColumn, *title);
+    m_report.setText(0, m_report.columnCount() - 1, *title);
+
+    const auto path = m_services.desktop.saveFile(
+        {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}});
+    if (!path) return false;
+
+    // Saving clears a grid's current cell; the sheet on screen keeps its own.
+    Grid document(m_report);
+    std::string reason;
+    if (!TableFile::Save(document, *path, &reason)) {
+        m_services.desktop.message(reporttext::kCannotSave + *path + "\n(" + reason + ")", reporttext::kCaption);
+        return false;
+    }
+    return true;
+}
+
+void ReportPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
+
+void ReportPage::onColumnWidthChanged() {
+    // The hidden last column collapses too, but only columns 0 to 6 are remembered.
+    CollapseAndStoreWidths(m_report, m_services.settings, key::kReportWidthPrefix, kReportStoredWidthColumns,
+                           kReportColumns);
+}
+
+}  // namespace csb

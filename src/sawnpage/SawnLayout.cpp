@@ -1,0 +1,32 @@
+#include "sawnpage/SawnLayout.h"
+
+#include "pagekit/SettingsStore.h"
+#include "pagekit/StyleSettings.h"
+#include "pagekit/texts.h"
+#include "grid/Grid.h"
+#include "sawnpage/texts.h"
+
+namespace csb {
+
+void LayoutSawnGrid(Grid& grid) {
+    grid.setColumnWidth(kSawnColumns - 1, 0);
+    for (int column = 0; column < static_cast<int>(sawntext::kHeaders.size()); ++column)
+        grid.setText(0, column, sawntext::kHeaders[column]);
+    grid.setColumnWidth(5, 106);
+    grid.setColumnWidth(6, 100);
+    grid.setColumnWidth(7, 128);
+    grid.setColumnWidth(8, 136);
+    const int totals = grid.rowCount() - 1;
+    grid.merge(totals, 1, totals, 2);
+    grid.merge(totals, 3, totals, 4);
+    for (const auto& cell : sawntext::kTotalsInitial) grid.setText(totals, cell.column, cell.text);
+}
+
+void ApplySawnGridStyle(Grid& grid, const SettingsStore& settings) {
+    const int last = kSawnStoredWidthColumns - 1;
+    ApplyStoredFont(grid, 0, 0, kSawnStyledLastRow, last, settings, key::kSawnFontSize, key::kSawnFace);
+    grid.setTextColor(0, kSawnRemarkColumn, grid.rowCount(), kSawnRemarkColumn, Rgb(255, 0, 0));
+    ApplyStoredRowHeight(grid, settings, key::kSawnRowHeight);
+}
+
+}  // namespace csb

@@ -1,0 +1,159 @@
+#include "sawnpage/SawnPage.h"
+
+#include <string>
+
+#include "pagekit/CalculationFile.h"
+#include "pagekit/Instructions.h"
+#include "pagekit/StoredWidths.h"
+#include "pagekit/texts.h"
+#include "base/Numbers.h"
+#include "sawnpage/SawnLayout.h"
+#include "sawnpage/texts.h"
+
+namespace csb {
+
+namespace {
+
+// Columns of the sheet.
+constexpr int kLength = 0, kWidth = 1, kThickness = 2, kPieces = 3, kBundles = 4, kPrice = 5, kVolume = 6,
+              kValue = 7;
+// Cells of the totals row (columns 1-2 and 3-4 are merged).
+constexpr int kTotalBundles = 1, kTotalVolume = 3, kTotalValue = 5, kFreight = 6, kNet = 7;
+constexpr int kFirstDataRow = 1;
+
+constexpr double kValueLimit = 1000000000;
+
+std::string TotalText(const std::string& number, const char* unit) { return "=" + number + unit; }
+
+}  // namespace
+
+SawnPage::SawnPage(PageServices& services) : m_services(services), m_sawn(services.sawnGrid) {
+    m_sawn.onCurrentCellChanged = [this] { recalculate(); };
+    m_sawn.onKeyDown = [this](int key) { return onKeyDown(key); };
+    m_sawn.onColumnWidthChanged = [this] { onColumnWidthChanged(); };
+    // The customer box remembers its text through the Workbench's binding of
+    // it to its settings key; binding it here again would write twice.
+}
+
+// ---- recalculation ----------------------------------------------------------
+
+void SawnPage::recalculate() {
+    // Enter walks a line from left to right and on to the next line.
+    m_sawn.setEnterKey(EnterKey::NextColumn);
+
+    const int n = m_sawn.rowCount();
+    // A loaded file may have no totals row at all; the header is not one.
+    if (n < 2) return;
+    const int totals = n - 1;
+    const bool precise = m_services.precise();
+
+    for (int r = kFirstDataRow; r <= n - 2; ++r) {
+        const double length = ToNumber(m_sawn.text(r, kLength));
+        const double width = ToNumber(m_sawn.text(r, kWidth));
+        const double thickness = ToNumber(m_sawn.text(r, kThickness));
+        // Metres by millimetres by millimetres, grouped exactly so: another
+        // grouping can differ in the last digit the cell shows.
+        double volume = ((length * width) / 1000 * thickness) / 1000;
+        // Only a truly empty cell is left out: a space or a word is a factor
+        // that reads as 0.
+        if (!m_sawn.text(r, kPieces).empty()) volume *= ToNumber(m_sawn.text(r, kPieces));
+        if (!m_sawn.text(r, kBundles).empty()) volume *= ToNumber(m_sawn.text(r, kBundles));
+        m_sawn.setNumber(r, kVolume, volume);
+
+        // The value is computed from the volume as shown, not the unrounded double.
+        const double value = ToNumber(m_sawn.text(r, kVolume)) * ToNumber(m_sawn.text(r, kPrice));
+        if (precise) {
+            m_sawn.setNumber(r, kValue, RoundToPlaces(value, 2));
+        } else {
+            // The whole number stays true beyond 32 bits; the warning below
+            // still points the clerk to precise mode for such lines.
+            m_sawn.setInteger(r, kValue, WholePart(value));
+            if (NumGreater(RoundToPlaces(value, 2), kValueLimit))
+                m_services.desktop.message(sawntext::kOverLimit, text::kCaption);
+        }
+    }
+
+    // The totals are written once per line with the running sums, so a sheet
+    // without lines keeps whatever its totals row held.
+    double sumBundles = 0, sumVolume = 0, sumValue = 0;
+    for (int r = kFirstDataRow; r <= n - 2; ++r) {
+        sumBundles += ToNumber(m_sawn.text(r, kBundles));
+        sumVolume += ToNumber(m_sawn.text(r, kVolume));
+        sumValue += ToNumber(m_sawn.text(r, kValue));
+        m_sawn.setText(totals, kTotalBundles, TotalText(ToText(sumBundles), sawntext::kBundlesUnit));
+        m_sawn.setText(totals, kTotalVolume, TotalText(ToText(sumVolume), sawntext::kVolumeUnit));
+        m_sawn.setText(totals, kTotalValue, TotalText(ToText(sumValue), sawntext::kYuanUnit));
+    }
+
+    // The freight is whatever number the clerk typed into its cell; its sign
+    // and words are dropped ("-运费 350元" deducts 350).
+    const double totalValue = ExtractNumber(m_sawn.text(totals, kTotalValue));
+    const double freight = ExtractNumber(m_sawn.text(totals, kFreight));
+    const double net = totalValue - freight;
+    const std::string netText = precise ? ToText(RoundToPlaces(net, 2)) : ToText(WholePart(net));
+    m_sawn.setText(totals, kNet, TotalText(netText, sawntext::kYuanUnit));
+
+    m_sawn.setTextColor(0, kSawnRemarkColumn, totals, kSawnRemarkColumn, Rgb(255, 0, 0));
+}
+
+// ---- keys -------------------------------------------------------------------
+
+bool SawnPage::onKeyDown(int key) {
+    if (key != vk::Tab) return false;
+    // Without a cursor the grid's own Tab finds the first cell.
+    if (!m_sawn.hasCurrentCell()) return false;
+    const int next = m_sawn.currentRow() + 1;
+    if (next < m_sawn.rowCount()) {
+        // Tab starts the next line: column 0 of the row below.
+        m_sawn.setCurrentCell(next, 0);
+        return true;
+    }
+    // From the totals row there is no row below: leaving the sheet and
+    // tabbing into it again starts at its first cell.
+    m_sawn.clearCurrentCell();
+    return false;
+}
+
+// ---- column widths ----------------------------------------------------------
+
+void SawnPage::onColumnWidthChanged() {
+    CollapseAndStoreWidths(m_sawn, m_services.settings, key::kSawnWidthPrefix, kSawnStoredWidthColumns);
+}
+
+// ---- commands ---------------------------------------------------------------
+
+void SawnPage::addRow() {
+    // The new line goes just above the totals row; its results appear at the
+    // next cursor move.
+    m_sawn.insertRow(m_sawn.rowCount() - 1);
+    ApplySawnGridStyle(m_sawn, m_services.settings);
+}
+
+bool SawnPage::open() {
+    ClearCurrentCells(m_services);
+    return OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle);
+}
+
+bool SawnPage::save() {
+    ClearCurrentCells(m_services);
+    return SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle);
+}
+
+void SawnPage::clearData() {
+    // A cell being typed into is cleared too, not written back afterwards.
+    m_sawn.endEdit(false);
+    m_sawn.clearTexts(0, 0, m_sawn.rowCount(), m_sawn.columnCount());
+    m_sawn.setRowCount(kSawnDesignRows);
+    // A short sheet opened from a file keeps its old totals merges when it
+    // grows back to five rows; a cleared sheet has only the new totals row's.
+    m_sawn.unmergeAll();
+    LayoutSawnGrid(m_sawn);
+    ApplySawnGridStyle(m_sawn, m_services.settings);
+    ApplyStoredWidths(m_sawn, m_services.settings, key::kSawnWidthPrefix, kSawnStoredWidthColumns);
+    m_services.focus(m_sawn);
+    m_sawn.setCurrentCell(kFirstDataRow, 0);
+}
+
+void SawnPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
+
+}  // namespace csb

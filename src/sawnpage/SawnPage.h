@@ -1,0 +1,38 @@
+#pragma once
+
+// The sawn page: a free-form sheet of sawn timber (SawnGrid) whose volumes,
+// values and totals are recomputed every time its cursor moves, and the
+// page's commands. Attaches its handlers to SawnGrid when constructed.
+
+#include "pagekit/PageServices.h"
+
+namespace csb {
+
+class SawnPage {
+public:
+    explicit SawnPage(PageServices& services);
+    SawnPage(const SawnPage&) = delete;
+    SawnPage& operator=(const SawnPage&) = delete;
+
+    // Commands of the page's buttons.
+    void addRow();        // "增加行"
+    // "打开": true when a file replaced the sheet (a file that cannot be
+    // read is named in a message and changes nothing).
+    bool open();
+    // "保存": true when the file was written (a failure is named in a message).
+    bool save();
+    void clearData();     // "清空数据"
+    void instructions();  // "使用说明"
+
+    // Handlers (attached to SawnGrid; public so that views and tests can see
+    // what runs).
+    void recalculate();
+    bool onKeyDown(int key);
+    void onColumnWidthChanged();
+
+private:
+    PageServices& m_services;
+    Grid& m_sawn;
+};
+
+}  // namespace csb

@@ -1,0 +1,139 @@
+#include "workbench/Workbench.h"
+
+#include "pagekit/CalculationFile.h"
+#include "pagekit/Desktop.h"
+#include "pagekit/SettingsStore.h"
+#include "pagekit/StoredWidths.h"
+#include "pagekit/texts.h"
+#include "workbench/texts.h"
+#include "logpage/LogLayout.h"
+#include "logpage/LogPage.h"
+#include "reportpage/ReportLayout.h"
+#include "reportpage/ReportPage.h"
+#include "sawnpage/SawnLayout.h"
+#include "sawnpage/SawnPage.h"
+
+namespace csb {
+
+Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
+    : inputGrid(2, kInputColumns, 0, 0, 26, 68),
+      logGrid(2, kLogColumns, 1, 0, 30, 88),
+      sawnGrid(kSawnDesignRows, kSawnColumns, 1, 0, 30, 60),
+      reportGrid(1, kReportColumns, 1, 0, 30, 100),
+      companyBox(text::kSampleCompany),
+      logCustomerBox(text::kSampleLogCustomer),
+      sawnCustomerBox(text::kSampleSawnCustomer),
+      m_settings(settings),
+      m_desktop(desktop),
+      m_services{settings,       desktop,    inputGrid,      logGrid,         sawnGrid,
+                 reportGrid,     workGrid,   companyBox,     logCustomerBox,  sawnCustomerBox,
+                 [this] { return m_precise; }, [this](Grid& grid) { focus(grid); }} {
+    inputGrid.setEnterKey(EnterKey::Default);
+    logGrid.setEnterKey(EnterKey::NextColumn);
+
+    bindBoxToKey(companyBox, key::kCompany);
+    // The customer boxes belong to the log and sawn pages; they remember
+    // their texts here until those pages take the handlers over.
+    bindBoxToKey(logCustomerBox, key::kLogCustomer);
+    bindBoxToKey(sawnCustomerBox, key::kSawnCustomer);
+
+    // Page objects are built here, after the grids and boxes they attach to:
+    m_logPage = std::make_unique<LogPage>(m_services);
+    m_sawnPage = std::make_unique<SawnPage>(m_services);
+    m_reportPage = std::make_unique<ReportPage>(m_services);
+}
+
+Workbench::~Workbench() = default;
+
+void Workbench::bindBoxToKey(EditBox& box, const char* key) {
+    // A failed write (no settings file could be made) is not reported: the
+    // program runs on and simply remembers nothing.
+    box.onTextChanged = [this, &box, key] { m_settings.write(key, box.text()); };
+}
+
+void Workbench::start(unsigned seed) {
+    m_random.seed(seed);
+    m_updateInterval = m_random.draw(60000, 120000);
+    m_noticeInterval = m_random.draw(10000, 18000);
+
+    loadRememberedTexts();
+
+    LayoutInputGrid(inputGrid);
+    ApplyInputGridStyle(inputGrid);
+    LayoutLogGrid(logGrid);
+    ApplyLogGridStyle(logGrid, m_settings, true);
+    LayoutSawnGrid(sawnGrid);
+    ApplySawnGridStyle(sawnGrid, m_settings);
+    ApplyReportLayout(reportGrid, m_settings, false);
+
+    ApplyStoredWidths(logGrid, m_settings, key::kLogWidthPrefix, kLogStoredWidthColumns);
+    ApplyStoredWidths(sawnGrid, m_settings, key::kSawnWidthPrefix, kSawnStoredWidthColumns);
+    ApplyStoredWidths(reportGrid, m_settings, key::kReportWidthPrefix, kReportStoredWidthColumns);
+
+    clearInput();
+    m_hintInterval = 3000;
+}
+
+void Workbench::loadRememberedTexts() {
+    if (m_settings.exists()) {
+        // Setting a box writes its key back, so a missing key is stored empty.
+        companyBox.setText(m_settings.read(key::kCompany));
+        logCustomerBox.setText(m_settings.read(key::kLogCustomer));
+        sawnCustomerBox.setText(m_settings.read(key::kSawnCustomer));
+        return;
+    }
+    if (!m_settings.create()) m_desktop.message(text::kSettingsNotCreated, text::kCaption);
+    // Either way the boxes get the sample texts; when the file could not be
+    // made these are just their design texts again and the writes fail.
+    companyBox.setText(text::kSampleCompany);
+    logCustomerBox.setText(text::kSampleLogCustomer);
+    sawnCustomerBox.setText(text::kSampleSawnCustomer);
+}
+
+void Workbench::clickPrecise() {
+    m_precise = !m_precise;
+
+    // Moving to the row past the end ends any edit (keeping its text) and
+    // leaves each grid without a current cell, so the next moves always fire.
+    ClearCurrentCells(m_services);
+
+    // Visiting column 5 of each totals row recalculates it under the new mode.
+    focus(logGrid);
+    logGrid.setCurrentCell(logGrid.rowCount() - 1, 5);
+    logGrid.setCurrentCell(logGrid.rowCount(), 5);
+
+    focus(sawnGrid);
+    sawnGrid.setCurrentCell(sawnGrid.rowCount() - 1, 5);
+    sawnGrid.setCurrentCell(sawnGrid.rowCount(), 5);
+}
+
+Color Workbench::drawColor() {
+    const int r = m_random.draw(0, 255);
+    const int g = m_random.draw(0, 255);
+    const int b = m_random.draw(0, 255);
+    return static_cast<Color>(r + g * 256 + b * 65536);
+}
+
+void Workbench::tickHint() {
+    m_logHintColor = drawColor();
+    m_sawnHintColor = drawColor();
+}
+
+void Workbench::tickUpdate() {
+    m_updateInterval = m_random.draw(60000, 120000);
+    // The update check itself is added here.
+}
+
+void Workbench::tickNotice() {
+    // The notice check is added here.
+}
+
+void Workbench::focus(Grid& grid) {
+    m_focused = &grid;
+    m_desktop.focusGrid(grid);
+    grid.raiseGotFocus();
+}
+
+void Workbench::clearInput() { m_logPage->clearInput(); }
+
+}  // namespace csb

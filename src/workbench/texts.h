@@ -1,0 +1,51 @@
+#pragma once
+
+// Every caption and message of the main window and its start-up, in one place.
+// UTF-8; the settings file stores the sample texts in GBK.
+
+namespace csb::text {
+
+inline constexpr const char* kMainTitle = "材算宝 v3.9脱机版";
+
+// Top row.
+inline constexpr const char* kCompanyLabel = "制表单位：";
+inline constexpr const char* kPreciseButton = "精确计算";
+inline constexpr const char* kPreciseTip = "价格精确到保留小数点后2位数(分)";
+inline constexpr const char* kSettingsButton = "设置表格";
+inline constexpr const char* kSettingsTip = "设置打印表格的字体与大小";
+inline constexpr const char* kUpdateButton = "检查更新";
+inline constexpr const char* kUpdateTip = "进入官方下载最新版";
+// Where the newest version is offered; shown in the tooltip of "检查更新".
+inline constexpr const char* kDownloadAddress = "https://caisuanbao.example/";
+
+// Tabs.
+inline constexpr const char* kLogTab = "原木材积计算";
+inline constexpr const char* kLogTabTip = "原木材积、价格计算";
+inline constexpr const char* kSawnTab = "锯材材积计算";
+inline constexpr const char* kSawnTabTip = "锯材材积、价格计算";
+inline constexpr const char* kReportTab = "报表";
+inline constexpr const char* kReportTabTip = "查看月收货量、制作月报表";
+
+// Buttons shared by the pages.
+inline constexpr const char* kOpen = "打开";
+inline constexpr const char* kSave = "保存";
+inline constexpr const char* kPrint = "打印";
+inline constexpr const char* kHelp = "使用说明";
+inline constexpr const char* kExport = "导出到Execl";
+inline constexpr const char* kClearData = "清空数据";
+inline constexpr const char* kCustomerLabel = "客户单位：";
+
+// The texts the three boxes get at a first start, which are also their
+// design texts.
+inline constexpr const char* kSampleCompany = "duzezura";
+inline constexpr const char* kSampleLogCustomer = "收购柯老板原杉木";
+inline constexpr const char* kSampleSawnCustomer = "调柯老板杉木锯材";
+
+// The input box's buttons.
+inline constexpr const char* kInputOk = "确认输入(&O)";
+inline constexpr const char* kInputCancel = "取消(&C)";
+
+inline constexpr const char* kSettingsNotCreated =
+    "由于您的电脑操作系统有限制，您使用本软件可能会有所限制，请您联系作者解决此问题！";
+
+}  // namespace csb::text
