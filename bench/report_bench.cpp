@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include "../tests/CalculationFiles.h"
+#include "base/FileIo.h"
+#include "base/Numbers.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
-#include "base/Numbers.h"
 #include "reportpage/ReportPage.h"
-#include "base/FileIo.h"
 #include "tables/TableFile.h"
+#include "workbench/Workbench.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ public:
         fs::create_directories(files());
         for (int i = 0; i < kFiles; ++i) {
             const std::string n = csb::ToText(i + 1);
-            csb::Grid list = csb::test::LogListDocument(
-                {"=" + n + "支", "=" + csb::ToText((i + 1) * 0.0123) + "立方", "=" + n + "00元",
-                 "-码费" + n + "元", "=" + n + "99元"},
-                "客户" + n);
+            csb::Grid list =
+                csb::test::LogListDocument({"=" + n + "支", "=" + csb::ToText((i + 1) * 0.0123) + "立方",
+                                            "=" + n + "00元", "-码费" + n + "元", "=" + n + "99元"},
+                                           "客户" + n);
             if (!csb::TableFile::Save(list, (files() / ("客户" + n + ".Kv")).string())) std::abort();
         }
     }

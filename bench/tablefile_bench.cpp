@@ -26,7 +26,8 @@ constexpr int kColumns = 10;
 const Grid& BigGrid() {
     static const Grid grid = [] {
         Grid g(kRows, kColumns, 1, 0, 30, 60);
-        const char* headers[] = {"序号", "长度", "宽度", "厚度", "根数", "件数", "单价", "体积", "金额", "备注"};
+        const char* headers[] = {"序号", "长度", "宽度", "厚度", "根数",
+                                 "件数", "单价", "体积", "金额", "备注"};
         for (int c = 0; c < kColumns; ++c) g.setText(0, c, headers[c]);
         for (int r = 1; r < kRows; ++r) {
             g.setInteger(r, 0, r);
@@ -52,9 +53,7 @@ const Grid& BigGrid() {
 }
 
 std::string BenchPath(const char* name) {
-    return (fs::temp_directory_path() /
-            ("csb-bench-" + std::to_string(::getpid()) + "-" + name))
-        .string();
+    return (fs::temp_directory_path() / ("csb-bench-" + std::to_string(::getpid()) + "-" + name)).string();
 }
 
 // The size of the file the grid makes.

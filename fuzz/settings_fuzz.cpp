@@ -2,8 +2,8 @@
 // their size bound, and a write that reports success must leave its key
 // readable and every other key as it was.
 
-#include "pagekit/SettingsStore.h"
 #include "base/TextCodec.h"
+#include "pagekit/SettingsStore.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +61,8 @@ void WriteAndCheck(csb::SettingsStore& store, std::size_t index, std::string (&v
                    const std::string& value) {
     if (!store.write(kSettings[index].section, kSettings[index].key, value)) return;
     values[index] = value;
-    for (std::size_t i = 0; i < kCount; ++i) Check(store.read(kSettings[i].section, kSettings[i].key) == values[i]);
+    for (std::size_t i = 0; i < kCount; ++i)
+        Check(store.read(kSettings[i].section, kSettings[i].key) == values[i]);
 }
 
 }  // namespace

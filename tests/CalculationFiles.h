@@ -32,7 +32,8 @@ inline Grid LogListDocument(const TotalsTexts& totals, const std::string& custom
     LayoutLogGrid(grid);
     grid.insertRow(1);
     const std::array<const char*, 7> line = {"4", "20", "10", "1.38", "1350", "1863", "立方/元"};
-    for (int column = 0; column < static_cast<int>(line.size()); ++column) grid.setText(1, column, line[column]);
+    for (int column = 0; column < static_cast<int>(line.size()); ++column)
+        grid.setText(1, column, line[column]);
     for (int k = 0; k < 5; ++k) grid.setText(2, 1 + k, totals[k]);
     AppendCompanyAndCustomer(grid, company, customer);
     return grid;

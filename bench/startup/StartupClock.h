@@ -38,7 +38,8 @@ inline double MillisSinceProcessStart() {
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
     for (int i = 3; i <= 22; ++i) fields >> field;
-    const double startNs = std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK)) * 1e9;
+    const double startNs =
+        std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK)) * 1e9;
     return (NowNs(CLOCK_BOOTTIME) - startNs) / 1e6;
 }
 

@@ -70,11 +70,11 @@ void SyncFolder(const fs::path& folder) {
 // suffix from the clock and a process-wide counter.
 fs::path TemporaryName(const fs::path& target, int attempt) {
     static std::atomic<unsigned> counter{0};
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%llx-%x-%d.tmp", ticks & 0xFFFFFFFFFFull,
-                  counter.fetch_add(1), attempt);
+    std::snprintf(suffix, sizeof suffix, ".%llx-%x-%d.tmp", ticks & 0xFFFFFFFFFFull, counter.fetch_add(1),
+                  attempt);
     fs::path name = target.filename();
     name += suffix;
     return target.parent_path() / name;
@@ -82,17 +82,14 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
 
 }  // namespace
 
-fs::path PathFromUtf8(const std::string& path) {
-    return fs::path(std::u8string(path.begin(), path.end()));
-}
+fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
 
 std::string Utf8FromPath(const fs::path& path) {
     const std::u8string utf8 = path.u8string();
     return std::string(utf8.begin(), utf8.end());
 }
 
-bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::string* reason) {
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
     std::FILE* file = OpenFile(PathFromUtf8(path), false);
     if (!file) {
         SetReason(reason, "cannot open: " + ErrnoText(errno));

@@ -25,7 +25,6 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 
 // Replaces `path` with `bytes` through a temporary file in the same folder.
 // On false nothing is left behind and an existing file at `path` is untouched.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 
 }  // namespace csb

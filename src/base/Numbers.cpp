@@ -32,7 +32,8 @@ const std::unordered_map<char32_t, char>& FoldTable() {
             char32_t cp = NextCodePoint(utf8, pos);
             if (cp != 0xFFFD && pos == utf8.size()) t.emplace(cp, ascii);
         };
-        for (int lo = 0xA1; lo <= 0xFE; ++lo) add(0xA3, static_cast<unsigned char>(lo), static_cast<char>(lo - 0x80));
+        for (int lo = 0xA1; lo <= 0xFE; ++lo)
+            add(0xA3, static_cast<unsigned char>(lo), static_cast<char>(lo - 0x80));
         add(0xA1, 0xA1, ' ');
         add(0xA1, 0xAB, '~');
         add(0xA1, 0xEE, '*');

@@ -1,7 +1,7 @@
 #include "base/TextCodec.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace csb {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <system_error>
 
+#include "base/FileIo.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "reportpage/ReportPage.h"
 #include "reportpage/texts.h"
-#include "base/FileIo.h"
 #include "tables/TableText.h"
 
 namespace csb::cli {

@@ -64,8 +64,9 @@ int RunSawn(const Args& args) {
         std::vector<std::string> fields = SplitFields(line);
         if (fields.size() == 1 && fields[0].empty()) continue;  // blank line
         if (fields.size() > kMaxFields) {
-            std::fprintf(stderr, "line %d: expected at most length, width, thickness, pieces per bundle, "
-                                 "bundles, price and a remark\n",
+            std::fprintf(stderr,
+                         "line %d: expected at most length, width, thickness, pieces per bundle, "
+                         "bundles, price and a remark\n",
                          number);
             return 2;
         }

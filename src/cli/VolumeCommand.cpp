@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "cli/Commands.h"
 #include "base/Numbers.h"
+#include "cli/Commands.h"
 #include "logpage/LogVolume.h"
 
 namespace csb::cli {

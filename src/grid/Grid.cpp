@@ -123,10 +123,9 @@ bool Grid::sameContent(const Grid& other) const {
            m_fixedRows == other.m_fixedRows && m_fixedColumns == other.m_fixedColumns &&
            m_defaultRowHeight == other.m_defaultRowHeight &&
            m_defaultColumnWidth == other.m_defaultColumnWidth && m_settings == other.m_settings &&
-           m_print == other.m_print && m_defaultFont == other.m_defaultFont &&
-           m_cells == other.m_cells && m_merges == other.m_merges &&
-           m_columnEditors == other.m_columnEditors && m_rulesA == other.m_rulesA &&
-           m_rulesB == other.m_rulesB;
+           m_print == other.m_print && m_defaultFont == other.m_defaultFont && m_cells == other.m_cells &&
+           m_merges == other.m_merges && m_columnEditors == other.m_columnEditors &&
+           m_rulesA == other.m_rulesA && m_rulesB == other.m_rulesB;
 }
 
 void Grid::changed() {
@@ -157,8 +156,7 @@ void Grid::resizeCells(int rows, int columns) {
         m_cells = std::move(cells);
     }
 
-    std::erase_if(m_merges,
-                  [&](const MergeRange& m) { return m.bottom >= rows || m.right >= columns; });
+    std::erase_if(m_merges, [&](const MergeRange& m) { return m.bottom >= rows || m.right >= columns; });
 
     if (m_currentRow >= rows || m_currentColumn >= columns) {
         // The edited cell is gone, so there is nowhere to keep its text.
@@ -197,9 +195,7 @@ void Grid::setFixedColumns(int columns) {
 
 void Grid::setDefaultRowHeight(int height) { m_defaultRowHeight = std::max(height, kMinimumSize); }
 
-void Grid::setDefaultColumnWidth(int width) {
-    m_defaultColumnWidth = std::max(width, kMinimumSize);
-}
+void Grid::setDefaultColumnWidth(int width) { m_defaultColumnWidth = std::max(width, kMinimumSize); }
 
 int Grid::rowHeight(int row) const {
     if (row < 0 || row >= rowCount()) return 0;
@@ -223,9 +219,7 @@ void Grid::setColumnWidth(int column, int width) {
     changed();
 }
 
-void Grid::setRowHeightChecked(int row, int height) {
-    setRowHeight(row, std::max(height, kMinimumSize));
-}
+void Grid::setRowHeightChecked(int row, int height) { setRowHeight(row, std::max(height, kMinimumSize)); }
 
 void Grid::setColumnWidthChecked(int column, int width) {
     setColumnWidth(column, std::max(width, kMinimumSize));
@@ -303,9 +297,7 @@ void Grid::setText(int row, int column, std::string text) {
 
 void Grid::setNumber(int row, int column, double value) { setText(row, column, ToText(value)); }
 
-void Grid::setInteger(int row, int column, long long value) {
-    setText(row, column, ToText(value));
-}
+void Grid::setInteger(int row, int column, long long value) { setText(row, column, ToText(value)); }
 
 const Cell& Grid::cell(int row, int column) const {
     static const Cell empty;
@@ -540,10 +532,8 @@ bool Grid::navigateKey(int key, int pageRows) {
     case vk::Home:
     case vk::End:
     case vk::Prior:
-    case vk::Next:
-        break;
-    default:
-        return false;
+    case vk::Next: break;
+    default: return false;
     }
     if (!hasCurrentCell()) return moveTo(firstScrollableRow(), firstScrollableColumn());
 
@@ -561,20 +551,13 @@ bool Grid::navigateKey(int key, int pageRows) {
     const int lastColumn = columnCount() - 1;
     pageRows = std::max(pageRows, 1);
     switch (key) {
-    case vk::Left:
-        return left > firstScrollableColumn() && moveTo(row, left - 1);
-    case vk::Right:
-        return right < lastColumn && moveTo(row, right + 1);
-    case vk::Up:
-        return top > firstScrollableRow() && moveTo(top - 1, column);
-    case vk::Down:
-        return bottom < lastRow && moveTo(bottom + 1, column);
-    case vk::Home:
-        return moveTo(row, firstScrollableColumn());
-    case vk::End:
-        return moveTo(row, lastColumn);
-    case vk::Prior:
-        return moveTo(std::max(row - pageRows, firstScrollableRow()), column);
+    case vk::Left: return left > firstScrollableColumn() && moveTo(row, left - 1);
+    case vk::Right: return right < lastColumn && moveTo(row, right + 1);
+    case vk::Up: return top > firstScrollableRow() && moveTo(top - 1, column);
+    case vk::Down: return bottom < lastRow && moveTo(bottom + 1, column);
+    case vk::Home: return moveTo(row, firstScrollableColumn());
+    case vk::End: return moveTo(row, lastColumn);
+    case vk::Prior: return moveTo(std::max(row - pageRows, firstScrollableRow()), column);
     default:  // vk::Next
         return moveTo(std::min(row + pageRows, lastRow), column);
     }

@@ -130,7 +130,7 @@ struct GridSettings {
     Color gridLineColor = 0x808080;
     Color defaultBackground = 0xFFFFFF;
     Color defaultTextColor = 0x000000;
-    Color frameColor = 0x000000;  // current-cell frame
+    Color frameColor = 0x000000;    // current-cell frame
     std::int32_t gridLineMode = 3;  // 0 none, 1 horizontal, 2 vertical, 3 both
     std::int32_t rowResizing = 1;
     std::int32_t columnResizing = 1;
@@ -147,7 +147,7 @@ struct GridSettings {
 
 // Print title and margins; margins in tenths of a millimetre.
 struct PrintSettings {
-    std::string title;            // UTF-8; at most 255 GBK bytes on disk
+    std::string title;               // UTF-8; at most 255 GBK bytes on disk
     std::string titleFace = "黑体";  // UTF-8; at most 31 GBK bytes on disk
     std::int32_t titleSize = 20;
     std::int32_t titleBold = 1;

@@ -56,8 +56,10 @@ Qt::Alignment HorizontalAlignment(std::uint32_t format) {
 
 Qt::Alignment CellAlignment(std::uint32_t format) {
     Qt::Alignment vertical = Qt::AlignTop;
-    if (format & fmt::VCenter) vertical = Qt::AlignVCenter;
-    else if (format & fmt::Bottom) vertical = Qt::AlignBottom;
+    if (format & fmt::VCenter)
+        vertical = Qt::AlignVCenter;
+    else if (format & fmt::Bottom)
+        vertical = Qt::AlignBottom;
     return HorizontalAlignment(format) | vertical;
 }
 
@@ -67,10 +69,13 @@ int PunctuationKey(char32_t c) {
     static constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
     if (const auto at = kShiftedDigits.find(static_cast<char>(c)); at != std::string_view::npos)
         return '0' + static_cast<int>(at);
-    struct Oem { std::string_view chars; int key; };
-    static constexpr Oem kOem[] = {{";:", 0xBA},  {"=+", 0xBB},   {",<", 0xBC}, {"-_", 0xBD},
-                                   {".>", 0xBE},  {"/?", 0xBF},   {"`~", 0xC0}, {"[{", 0xDB},
-                                   {"\\|", 0xDC}, {"]}", 0xDD},   {"'\"", 0xDE}};
+    struct Oem {
+        std::string_view chars;
+        int key;
+    };
+    static constexpr Oem kOem[] = {{";:", 0xBA},  {"=+", 0xBB}, {",<", 0xBC}, {"-_", 0xBD},
+                                   {".>", 0xBE},  {"/?", 0xBF}, {"`~", 0xC0}, {"[{", 0xDB},
+                                   {"\\|", 0xDC}, {"]}", 0xDD}, {"'\"", 0xDE}};
     for (const Oem& oem : kOem) {
         if (oem.chars.find(static_cast<char>(c)) != std::string_view::npos) return oem.key;
     }
@@ -127,16 +132,26 @@ bool TypesText(const QKeyEvent& e) {
 // Keys the grid itself acts on (without Ctrl or Alt held).
 bool IsGridKey(int key) {
     switch (key) {
-    case vk::Return: case vk::Tab: case vk::Escape: case vk::Left: case vk::Up: case vk::Right:
-    case vk::Down: case vk::Home: case vk::End: case vk::Prior: case vk::Next: case vk::Delete:
+    case vk::Return:
+    case vk::Tab:
+    case vk::Escape:
+    case vk::Left:
+    case vk::Up:
+    case vk::Right:
+    case vk::Down:
+    case vk::Home:
+    case vk::End:
+    case vk::Prior:
+    case vk::Next:
+    case vk::Delete:
     case vk::F2: return true;
     default: return false;
     }
 }
 
 bool IsEditorExitKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-           key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+           key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 }  // namespace
@@ -199,7 +214,8 @@ void GridView::modelChanged() {
     // changes (a recalculation writes hundreds of cells).
     if (!m_layoutPending) {
         m_layoutPending = true;
-        QMetaObject::invokeMethod(this, [this] { layoutPass(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { layoutPass(); }, Qt::QueuedConnection);
     }
 }
 
@@ -326,16 +342,20 @@ void GridView::ensureCellVisible(int row, int col) {
         const int bottom = m_rowTop[static_cast<size_t>(row) + 1] - fixedHeight();
         const int visible = viewport()->height() - fixedHeight();
         QScrollBar* bar = verticalScrollBar();
-        if (top < bar->value()) bar->setValue(top);
-        else if (bottom > bar->value() + visible) bar->setValue(std::min(top, bottom - visible));
+        if (top < bar->value())
+            bar->setValue(top);
+        else if (bottom > bar->value() + visible)
+            bar->setValue(std::min(top, bottom - visible));
     }
     if (col >= m_grid.fixedColumns()) {
         const int left = m_columnLeft[static_cast<size_t>(col)] - fixedWidth();
         const int right = m_columnLeft[static_cast<size_t>(col) + 1] - fixedWidth();
         const int visible = viewport()->width() - fixedWidth();
         QScrollBar* bar = horizontalScrollBar();
-        if (left < bar->value()) bar->setValue(left);
-        else if (right > bar->value() + visible) bar->setValue(std::min(left, right - visible));
+        if (left < bar->value())
+            bar->setValue(left);
+        else if (right > bar->value() + visible)
+            bar->setValue(std::min(left, right - visible));
     }
 }
 
@@ -369,7 +389,8 @@ void GridView::paintCell(QPainter& painter, int row, int col, const QRect& rect)
 
     if (!cell.text.empty()) {
         painter.setFont(ToQFont(cell.font));
-        painter.setPen(ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
+        painter.setPen(
+            ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
         int flags = static_cast<int>(CellAlignment(cell.format));
         if (cell.format & fmt::SingleLine) flags |= Qt::TextSingleLine;
         const QRect textRect = rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
@@ -415,7 +436,10 @@ void GridView::paintEvent(QPaintEvent*) {
 
     // Four panes: frozen corner, frozen rows, frozen columns, scrolled body;
     // each is clipped so scrolled cells never draw over the frozen ones.
-    struct Pane { int r0, r1, c0, c1; QRect clip; };
+    struct Pane {
+        int r0, r1, c0, c1;
+        QRect clip;
+    };
     const Pane panes[] = {
         {row0, row1, col0, col1, QRect(fw, fh, all.width() - fw, all.height() - fh)},
         {row0, row1, 0, fixedColumns, QRect(0, fh, fw, all.height() - fh)},
@@ -482,10 +506,12 @@ void GridView::syncEditor() {
             m_editor->setFont(ToQFont(cell.font));
             m_editor->setAlignment(HorizontalAlignment(cell.format) | Qt::AlignVCenter);
             QPalette palette = m_editor->palette();
-            palette.setColor(QPalette::Base, ToQColor(cell.background != kDefaultColor ? cell.background
-                                                                                     : settings.defaultBackground));
-            palette.setColor(QPalette::Text, ToQColor(cell.textColor != kDefaultColor ? cell.textColor
-                                                                                    : settings.defaultTextColor));
+            palette.setColor(
+                QPalette::Base,
+                ToQColor(cell.background != kDefaultColor ? cell.background : settings.defaultBackground));
+            palette.setColor(
+                QPalette::Text,
+                ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
             m_editor->setPalette(palette);
             m_editor->setText(ToQString(m_grid.editText()));
             m_editor->show();
@@ -594,7 +620,8 @@ QVariant GridView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
         if (m_grid.hasCurrentCell())
-            return QRectF(cellRect(m_grid.currentRow(), m_grid.currentColumn()).translated(viewport()->pos()));
+            return QRectF(
+                cellRect(m_grid.currentRow(), m_grid.currentColumn()).translated(viewport()->pos()));
         return QRectF();
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -13,18 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/Workbench.h"
-#include "pagekit/texts.h"
-#include "workbench/texts.h"
 #include "gui/EditBoxBinding.h"
 #include "gui/GridView.h"
 #include "gui/QtDesktop.h"
 #include "logpage/LogPage.h"
 #include "logpage/texts.h"
+#include "pagekit/texts.h"
 #include "reportpage/ReportPage.h"
 #include "reportpage/texts.h"
 #include "sawnpage/SawnPage.h"
 #include "sawnpage/texts.h"
+#include "workbench/Workbench.h"
+#include "workbench/texts.h"
 
 namespace csb::gui {
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
 #include "gui/MainWin.h"
 #include "gui/QtDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 
 namespace csb::gui {
 

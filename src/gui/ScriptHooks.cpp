@@ -8,13 +8,13 @@
 #include <string>
 
 #ifndef _WIN32
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
-#include "gui/Program.h"
 #include "base/FileIo.h"
+#include "gui/Program.h"
 #include "tables/TableText.h"
 
 namespace csb::gui {
@@ -61,7 +61,8 @@ void InstallScriptHooks(Program& program) {
     QuitOnTerminateSignals();
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &program.window());
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, &program.window(), [&program] { program.window().close(); });
+    QObject::connect(quit, &QShortcut::activated, &program.window(),
+                     [&program] { program.window().close(); });
 
     Workbench& bench = program.workbench();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&bench, path] {

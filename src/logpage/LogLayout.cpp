@@ -1,10 +1,10 @@
 #include "logpage/LogLayout.h"
 
+#include "grid/Grid.h"
+#include "logpage/texts.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StyleSettings.h"
 #include "pagekit/texts.h"
-#include "grid/Grid.h"
-#include "logpage/texts.h"
 
 namespace csb {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "pagekit/CalculationFile.h"
-#include "pagekit/Instructions.h"
-#include "pagekit/StoredWidths.h"
-#include "pagekit/texts.h"
 #include "base/Numbers.h"
 #include "logpage/LogLayout.h"
 #include "logpage/LogVolume.h"
 #include "logpage/texts.h"
+#include "pagekit/CalculationFile.h"
+#include "pagekit/Instructions.h"
+#include "pagekit/StoredWidths.h"
+#include "pagekit/texts.h"
 
 namespace csb {
 
@@ -97,7 +97,8 @@ bool LogPage::onInputKeyDown(int key) {
         m_input.setText(kInputRow, kInMode, "");
         return key == vk::Subtract;
     }
-    if (key == vk::Return && m_input.currentRow() == kInputRow && m_input.currentColumn() == kInPrice) addLine();
+    if (key == vk::Return && m_input.currentRow() == kInputRow && m_input.currentColumn() == kInPrice)
+        addLine();
     return false;
 }
 
@@ -157,7 +158,8 @@ void LogPage::fullRecalculation() {
             m_log.setNumber(r, kValue, value);
         } else {
             m_log.setInteger(r, kValue, WholePart(value));
-            if (value - kValueLimit > kTolerance) m_services.desktop.message(logtext::kOverLimit, text::kCaption);
+            if (value - kValueLimit > kTolerance)
+                m_services.desktop.message(logtext::kOverLimit, text::kCaption);
         }
     }
     m_log.setText(totals, kMode, "");

@@ -15,10 +15,10 @@ public:
     LogPage& operator=(const LogPage&) = delete;
 
     // Commands of the page's buttons.
-    void clearInput();  // "清空输入"
-    void clearList();   // "清空列表"
-    void open();        // "打开"
-    void save();        // "保存"
+    void clearInput();    // "清空输入"
+    void clearList();     // "清空列表"
+    void open();          // "打开"
+    void save();          // "保存"
     void instructions();  // "使用说明"
 
     // Handlers (attached to the grids; public so that views and tests can

@@ -11,12 +11,12 @@ inline constexpr std::array<const char*, 7> kInputHeaders = {
     "跳径(cm)", "卸码费(元)", "计算方式", "检尺长(m)", "检尺径(cm)", "数量(支)", "单价(元)"};
 
 // LogGrid, row 0, columns 0 to 7 (column 8 has no header).
-inline constexpr std::array<const char*, 8> kListHeaders = {
-    "检尺长(m)", "检尺径(cm)", "数量(支)", "材积(m3)", "单价(元)", "价值(元)", "计算方式", "备注"};
+inline constexpr std::array<const char*, 8> kListHeaders = {"检尺长(m)", "检尺径(cm)", "数量(支)", "材积(m3)",
+                                                            "单价(元)",  "价值(元)",   "计算方式", "备注"};
 
 // The totals row of a new or cleared list, columns 0 to 5.
-inline constexpr std::array<const char*, 6> kTotalsPlaceholder = {
-    "合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元"};
+inline constexpr std::array<const char*, 6> kTotalsPlaceholder = {"合计", "= 支",     "= 立方",
+                                                                  "= 元", "-码费 元", "= 元"};
 
 // Page buttons and hint.
 inline constexpr const char* kClearInput = "清空输入";

@@ -31,7 +31,7 @@ public:
     virtual std::string chooseFolder(const std::string& prompt) = 0;
     // The input box ("确认输入(&O)", "取消(&C)"): the text, or nothing on cancel.
     virtual std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
-                                                 const std::string& initialText) = 0;
+                                                const std::string& initialText) = 0;
     // Keyboard focus moves to a grid's view.
     virtual void focusGrid(Grid& grid) = 0;
     // Opens a file or an address with the desktop's viewer.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "pagekit/CalculationFile.h"
 #include "base/FileIo.h"
+#include "pagekit/CalculationFile.h"
 
 namespace csb {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "grid/Grid.h"
 #include "pagekit/Desktop.h"
 #include "pagekit/EditBox.h"
 #include "pagekit/SettingsStore.h"
-#include "grid/Grid.h"
 
 namespace csb {
 

@@ -1,7 +1,7 @@
 #include "pagekit/SettingsStore.h"
 
-#include "base/TextCodec.h"
 #include "base/FileIo.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -193,7 +193,9 @@ std::string ValueBytes(std::string_view utf8) {
     return gbk;
 }
 
-bool HasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool HasLineBreakOrNul(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
 // A name the reader would find again. A key holding '=' would be split at it,
 // and a key starting with ';' or '[' would read as a comment or a section.
@@ -211,7 +213,8 @@ const char* DriveFolderFromEnvironment() {
 
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
     return {};
 }
 
@@ -219,8 +222,9 @@ fs::path HomeFolder() {
 fs::path DriveFolder() {
     if (const char* drive = DriveFolderFromEnvironment()) return drive;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    fs::path data = dataHome != nullptr && fs::path(dataHome).is_absolute() ? fs::path(dataHome)
-                                                                             : HomeFolder() / ".local" / "share";
+    fs::path data = dataHome != nullptr && fs::path(dataHome).is_absolute()
+                        ? fs::path(dataHome)
+                        : HomeFolder() / ".local" / "share";
     return data / "caisuanbao" / "D";
 }
 #endif

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "pagekit/SettingsStore.h"
-#include "grid/Grid.h"
 #include "base/Numbers.h"
+#include "grid/Grid.h"
+#include "pagekit/SettingsStore.h"
 
 namespace csb {
 

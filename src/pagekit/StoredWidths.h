@@ -19,7 +19,8 @@ void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_vi
 // their keys. Columns the grid does not have are left out.
 void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int stored,
                             int collapsed);
-inline void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns) {
+inline void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_view keyPrefix,
+                                   int columns) {
     CollapseAndStoreWidths(grid, settings, keyPrefix, columns, columns);
 }
 

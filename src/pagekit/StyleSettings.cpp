@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Numbers.h"
+#include "grid/Grid.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/texts.h"
-#include "grid/Grid.h"
-#include "base/Numbers.h"
 
 namespace csb {
 

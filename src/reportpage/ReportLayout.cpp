@@ -1,10 +1,10 @@
 #include "reportpage/ReportLayout.h"
 
+#include "grid/Grid.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/StyleSettings.h"
 #include "pagekit/texts.h"
-#include "grid/Grid.h"
 #include "reportpage/texts.h"
 
 namespace csb {

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/FileIo.h"
+#include "base/Numbers.h"
+#include "base/TextCodec.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/texts.h"
-#include "base/Numbers.h"
-#include "base/TextCodec.h"
 #include "reportpage/ReportLayout.h"
 #include "reportpage/texts.h"
-#include "base/FileIo.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -48,12 +48,12 @@ constexpr Color kRed = Rgb(255, 0, 0);
 constexpr int kReportFontSize = 14;
 constexpr const char* kReportFace = "黑体";
 
-const ReportPage::Kind kReceipt{reporttext::kReceiptFolderPrompt, reporttext::kReceiptHeaders,
-                                {8, 7, 6, 5, 4}, true, reporttext::kPiecesUnit,
-                                reporttext::kFeeTotalPrefix};
-const ReportPage::Kind kTransfer{reporttext::kTransferFolderPrompt, reporttext::kTransferHeaders,
-                                 {9, 7, 5, 4, 3}, false, reporttext::kBundlesUnit,
-                                 reporttext::kFreightTotalPrefix};
+const ReportPage::Kind kReceipt{
+    reporttext::kReceiptFolderPrompt, reporttext::kReceiptHeaders, {8, 7, 6, 5, 4}, true,
+    reporttext::kPiecesUnit,          reporttext::kFeeTotalPrefix};
+const ReportPage::Kind kTransfer{
+    reporttext::kTransferFolderPrompt, reporttext::kTransferHeaders,   {9, 7, 5, 4, 3}, false,
+    reporttext::kBundlesUnit,          reporttext::kFreightTotalPrefix};
 
 char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
@@ -228,7 +228,8 @@ bool ReportPage::open() {
 
     std::string reason;
     if (!TableFile::Load(m_report, *path, &reason)) {
-        m_services.desktop.message(reporttext::kCannotOpen + *path + "\n(" + reason + ")", reporttext::kCaption);
+        m_services.desktop.message(reporttext::kCannotOpen + *path + "\n(" + reason + ")",
+                                   reporttext::kCaption);
         return false;
     }
     const int lastColumn = m_report.columnCount() - 1;
@@ -266,7 +267,8 @@ bool ReportPage::save() {
     Grid document(m_report);
     std::string reason;
     if (!TableFile::Save(document, *path, &reason)) {
-        m_services.desktop.message(reporttext::kCannotSave + *path + "\n(" + reason + ")", reporttext::kCaption);
+        m_services.desktop.message(reporttext::kCannotSave + *path + "\n(" + reason + ")",
+                                   reporttext::kCaption);
         return false;
     }
     return true;

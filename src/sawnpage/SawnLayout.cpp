@@ -1,9 +1,9 @@
 #include "sawnpage/SawnLayout.h"
 
+#include "grid/Grid.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StyleSettings.h"
 #include "pagekit/texts.h"
-#include "grid/Grid.h"
 #include "sawnpage/texts.h"
 
 namespace csb {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/Numbers.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/texts.h"
-#include "base/Numbers.h"
 #include "sawnpage/SawnLayout.h"
 #include "sawnpage/texts.h"
 

@@ -15,7 +15,7 @@ public:
     SawnPage& operator=(const SawnPage&) = delete;
 
     // Commands of the page's buttons.
-    void addRow();        // "增加行"
+    void addRow();  // "增加行"
     // "打开": true when a file replaced the sheet (a file that cannot be
     // read is named in a message and changes nothing).
     bool open();

@@ -15,8 +15,8 @@ struct TotalsCell {
     int column;
     const char* text;
 };
-inline constexpr std::array<TotalsCell, 6> kTotalsInitial = {{
-    {0, "合计"}, {1, "= 捆(支)"}, {3, "= 立方"}, {5, "= 元"}, {6, "-运费 元"}, {7, "= 元"}}};
+inline constexpr std::array<TotalsCell, 6> kTotalsInitial = {
+    {{0, "合计"}, {1, "= 捆(支)"}, {3, "= 立方"}, {5, "= 元"}, {6, "-运费 元"}, {7, "= 元"}}};
 
 // Page buttons and hint.
 inline constexpr const char* kAddRow = "增加行";

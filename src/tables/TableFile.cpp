@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "base/TextCodec.h"
 #include "base/FileIo.h"
+#include "base/TextCodec.h"
 
 namespace csb::TableFile {
 
@@ -20,7 +20,7 @@ constexpr std::size_t kEditorTextA = 8;
 constexpr std::size_t kEditorTextB = 12;
 constexpr std::size_t kEditorItem = 100;
 constexpr std::size_t kMergeSize = 24;
-constexpr std::size_t kFontRecordSize = 68;  // row, column, 60-byte LOGFONTA
+constexpr std::size_t kFontRecordSize = 68;   // row, column, 60-byte LOGFONTA
 constexpr std::size_t kValueRecordSize = 12;  // row, column, one integer
 constexpr std::size_t kRuleSize = 16;
 constexpr std::int32_t kDefaultMargin = 9;
@@ -51,8 +51,7 @@ public:
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
     void u32(std::uint32_t value) {
         const char b[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF),
-                           static_cast<char>((value >> 24) & 0xFF)};
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
         m_bytes.append(b, 4);
     }
     void u8(std::uint8_t value) { m_bytes.push_back(static_cast<char>(value)); }
@@ -242,8 +241,7 @@ bool Parser::run(std::size_t fileSize) {
     m_in.take(4);  // two reserved 16-bit fields
     if (m_version < 1 || m_version > kVersion)
         return fail("table file version " + std::to_string(m_version) + " is not supported");
-    return readSettings() && readSizes() && readEditors() && readMerges() && readCells() &&
-           readAttributes();
+    return readSettings() && readSizes() && readEditors() && readMerges() && readCells() && readAttributes();
 }
 
 bool Parser::readSettings() {
@@ -272,8 +270,8 @@ bool Parser::readSettings() {
     s.alternateColor2 = m_in.u32();
 
     Counts& n = m_counts;
-    for (std::int32_t* count : {&n.editors, &n.merges, &n.cells, &n.fonts, &n.backgrounds,
-                                &n.textColors, &n.formats, &n.attributeA, &n.margins, &n.flagB})
+    for (std::int32_t* count : {&n.editors, &n.merges, &n.cells, &n.fonts, &n.backgrounds, &n.textColors,
+                                &n.formats, &n.attributeA, &n.margins, &n.flagB})
         *count = m_in.i32();
     if (m_version >= 2) n.states = m_in.i32();
     if (m_version >= 3) n.rulesA = m_in.i32();
@@ -304,11 +302,10 @@ bool Parser::readSettings() {
 bool Parser::readSizes() {
     const auto rows = static_cast<std::size_t>(m_rows);
     const auto columns = static_cast<std::size_t>(m_columns);
-    if (!need(rows * 4, "row heights") || !need(rows * 4 + columns * 4, "column widths"))
-        return false;
+    if (!need(rows * 4, "row heights") || !need(rows * 4 + columns * 4, "column widths")) return false;
     if (static_cast<std::int64_t>(m_rows) * m_columns > kMaximumCells)
-        return fail("a grid of " + std::to_string(m_rows) + " rows by " +
-                    std::to_string(m_columns) + " columns is too large");
+        return fail("a grid of " + std::to_string(m_rows) + " rows by " + std::to_string(m_columns) +
+                    " columns is too large");
 
     m_grid.setColumnCount(m_columns);
     m_grid.setRowCount(m_rows);
@@ -352,8 +349,7 @@ bool Parser::readMerges() {
         m.bottom = m_in.i32();
         m.right = m_in.i32();
         const bool inside = m_grid.isValid(m.top, m.left) && m_grid.isValid(m.bottom, m.right) &&
-                            m.top <= m.bottom && m.left <= m.right &&
-                            m.contains(m.masterRow, m.masterColumn);
+                            m.top <= m.bottom && m.left <= m.right && m.contains(m.masterRow, m.masterColumn);
         if (!inside) return fail("merge record " + std::to_string(i) + " lies outside the grid");
         merges.push_back(m);
     }
@@ -385,8 +381,7 @@ bool Parser::readCells() {
         cell.text = m_in.text(length);
         cell.checkState = m_in.i32();
         const std::int32_t pictureSize = m_in.i32();
-        if (pictureSize < 0)
-            return fail("cell record " + std::to_string(i) + " has a negative picture size");
+        if (pictureSize < 0) return fail("cell record " + std::to_string(i) + " has a negative picture size");
         if (!need(static_cast<std::size_t>(pictureSize), "cell records")) return false;
         cell.picture = std::string(m_in.take(static_cast<std::size_t>(pictureSize)));
     }
@@ -409,10 +404,8 @@ bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const bool ok =
-        readList(n.fonts, kFontRecordSize, "font",
-                 [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
-        readList(n.backgrounds, v, "background colour",
-                 [&](Cell& c) { c.background = m_in.u32(); }) &&
+        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
+        readList(n.backgrounds, v, "background colour", [&](Cell& c) { c.background = m_in.u32(); }) &&
         readList(n.textColors, v, "text colour", [&](Cell& c) { c.textColor = m_in.u32(); }) &&
         readList(n.formats, v, "format", [&](Cell& c) { c.format = m_in.u32(); }) &&
         readList(n.attributeA, v, "attribute A", [&](Cell& c) { c.attributeA = m_in.i32(); }) &&
@@ -445,8 +438,7 @@ std::string Encode(Grid& grid) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            grid.cellRef(r, c).state &= ~(state::Current | state::Selected);
+        for (int c = 0; c < columns; ++c) grid.cellRef(r, c).state &= ~(state::Current | state::Selected);
 
     const GridSettings& s = grid.settings();
     const LogFont& defaultFont = grid.defaultFont();
@@ -487,8 +479,7 @@ std::string Encode(Grid& grid) {
     const RecordList* lists[] = {&cells,      &fonts,   &backgrounds, &textColors, &formats,
                                  &attributeA, &margins, &flagB,       &states};
     std::size_t size = kHeaderSize + SettingsBlockSize(kVersion) +
-                       4 * (static_cast<std::size_t>(rows) + columns) +
-                       kMergeSize * grid.merges().size() +
+                       4 * (static_cast<std::size_t>(rows) + columns) + kMergeSize * grid.merges().size() +
                        kRuleSize * (grid.rulesA().size() + grid.rulesB().size());
     for (const ColumnEditor* e : editors) size += kEditorSize + kEditorItem * e->items.size();
     for (const RecordList* list : lists) size += list->records.size();

@@ -19,7 +19,7 @@ public:
         if (b <= a) return a;
         const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a) + 1;
         const std::uint64_t range = std::uint64_t{1} << 32;  // the engine gives 32 bits
-        const std::uint64_t limit = range - range % span;     // reject the biased tail
+        const std::uint64_t limit = range - range % span;    // reject the biased tail
         std::uint64_t x;
         do {
             x = m_engine();

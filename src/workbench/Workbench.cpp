@@ -1,17 +1,17 @@
 #include "workbench/Workbench.h"
 
+#include "logpage/LogLayout.h"
+#include "logpage/LogPage.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Desktop.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/texts.h"
-#include "workbench/texts.h"
-#include "logpage/LogLayout.h"
-#include "logpage/LogPage.h"
 #include "reportpage/ReportLayout.h"
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnPage.h"
+#include "workbench/texts.h"
 
 namespace csb {
 
@@ -25,9 +25,18 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
       sawnCustomerBox(text::kSampleSawnCustomer),
       m_settings(settings),
       m_desktop(desktop),
-      m_services{settings,       desktop,    inputGrid,      logGrid,         sawnGrid,
-                 reportGrid,     workGrid,   companyBox,     logCustomerBox,  sawnCustomerBox,
-                 [this] { return m_precise; }, [this](Grid& grid) { focus(grid); }} {
+      m_services{settings,
+                 desktop,
+                 inputGrid,
+                 logGrid,
+                 sawnGrid,
+                 reportGrid,
+                 workGrid,
+                 companyBox,
+                 logCustomerBox,
+                 sawnCustomerBox,
+                 [this] { return m_precise; },
+                 [this](Grid& grid) { focus(grid); }} {
     inputGrid.setEnterKey(EnterKey::Default);
     logGrid.setEnterKey(EnterKey::NextColumn);
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "grid/Grid.h"
 #include "pagekit/EditBox.h"
 #include "pagekit/PageServices.h"
 #include "workbench/Random.h"
-#include "grid/Grid.h"
 
 namespace csb {
 
@@ -116,8 +116,8 @@ private:
 
     // The page objects hold each page's handlers and commands, attached to
     // the grids' hooks when they are built:
-    std::unique_ptr<LogPage> m_logPage;  // entry, recalculation, list commands
-    std::unique_ptr<SawnPage> m_sawnPage;  // sheet recalculation and commands
+    std::unique_ptr<LogPage> m_logPage;        // entry, recalculation, list commands
+    std::unique_ptr<SawnPage> m_sawnPage;      // sheet recalculation and commands
     std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
 };
 

@@ -10,12 +10,9 @@ TEST(CliVolume, PrintsUnitAndLineVolume) {
         int status;
         const char* out;
     } cases[] = {
-        {"volume 4.2 13", 0, "0.078\n"},
-        {"volume 2 4 3", 0, "0.0041\n0.0123\n"},
-        {"volume １２ ２０", 0, "0.649\n"},
-        {"volume 4", 2, ""},
-        {"volume 1 2 3 4", 2, ""},
-        {"nosuchcommand", 2, ""},
+        {"volume 4.2 13", 0, "0.078\n"},    {"volume 2 4 3", 0, "0.0041\n0.0123\n"},
+        {"volume １２ ２０", 0, "0.649\n"}, {"volume 4", 2, ""},
+        {"volume 1 2 3 4", 2, ""},          {"nosuchcommand", 2, ""},
     };
     for (const auto& c : cases) {
         const auto run = csb::test::RunCli(c.args);

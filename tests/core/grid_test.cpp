@@ -48,15 +48,12 @@ TEST_F(SheetGrid, CurrentCellEventFiresOnlyWhenTheCellChanges) {
         int fires;
     };
     const Move moves[] = {
-        {{2, 1}, {2, 1}, 1},
-        {{2, 1}, {2, 1}, 0},    // same cell
-        {{5, 0}, {-1, -1}, 0},  // row == rowCount clears silently
-        {{2, 1}, {2, 1}, 1},    // so the next move fires even to the old cell
-        {{0, 3}, {1, 3}, 1},    // fixed row -> first scrollable row
-        {{4, 2}, {4, 1}, 1},    // covered -> master
-        {{4, 1}, {4, 1}, 0},
-        {{4, 4}, {4, 3}, 1},
-        {{2, 10}, {-1, -1}, 0},  // column == columnCount
+        {{2, 1}, {2, 1}, 1},    {{2, 1}, {2, 1}, 0},  // same cell
+        {{5, 0}, {-1, -1}, 0},                        // row == rowCount clears silently
+        {{2, 1}, {2, 1}, 1},                          // so the next move fires even to the old cell
+        {{0, 3}, {1, 3}, 1},                          // fixed row -> first scrollable row
+        {{4, 2}, {4, 1}, 1},                          // covered -> master
+        {{4, 1}, {4, 1}, 0},    {{4, 4}, {4, 3}, 1}, {{2, 10}, {-1, -1}, 0},  // column == columnCount
         {{-1, 0}, {-1, -1}, 0},
     };
     for (const Move& m : moves) {
@@ -191,8 +188,7 @@ TEST_F(SheetGrid, EnterMovesAsTheGridSays) {
         grid.setEnterKey(c.behaviour);
         grid.setCurrentCell(c.from.row < 0 ? grid.rowCount() : c.from.row, c.from.column);
         fires = 0;
-        EXPECT_EQ(grid.pressKey(vk::Return), c.moved)
-            << static_cast<int>(c.behaviour) << " from " << c.from;
+        EXPECT_EQ(grid.pressKey(vk::Return), c.moved) << static_cast<int>(c.behaviour) << " from " << c.from;
         EXPECT_EQ(current(grid), c.to) << static_cast<int>(c.behaviour) << " from " << c.from;
         EXPECT_EQ(fires, c.moved ? 1 : 0);
     }
@@ -205,21 +201,14 @@ TEST_F(SheetGrid, NavigationKeysStayInsideTheScrollableCells) {
         Pos to;
     };
     const Case cases[] = {
-        {vk::Right, {2, 8}, {2, 9}},
-        {vk::Right, {2, 9}, {2, 9}},
-        {vk::Right, {4, 1}, {4, 3}},
-        {vk::Left, {4, 3}, {4, 1}},
-        {vk::Left, {2, 0}, {2, 0}},
-        {vk::Up, {1, 4}, {1, 4}},  // never into the header row
-        {vk::Up, {2, 4}, {1, 4}},
-        {vk::Down, {3, 2}, {4, 1}},
+        {vk::Right, {2, 8}, {2, 9}},  {vk::Right, {2, 9}, {2, 9}},
+        {vk::Right, {4, 1}, {4, 3}},  {vk::Left, {4, 3}, {4, 1}},
+        {vk::Left, {2, 0}, {2, 0}},   {vk::Up, {1, 4}, {1, 4}},  // never into the header row
+        {vk::Up, {2, 4}, {1, 4}},     {vk::Down, {3, 2}, {4, 1}},
         {vk::Down, {4, 5}, {4, 5}},  // the last row stays, it does not clear
-        {vk::Home, {2, 6}, {2, 0}},
-        {vk::End, {2, 6}, {2, 9}},
-        {vk::Prior, {3, 6}, {1, 6}},
-        {vk::Next, {2, 6}, {4, 6}},
-        {vk::Tab, {2, 9}, {3, 0}},
-        {vk::Tab, {4, 9}, {4, 9}},
+        {vk::Home, {2, 6}, {2, 0}},   {vk::End, {2, 6}, {2, 9}},
+        {vk::Prior, {3, 6}, {1, 6}},  {vk::Next, {2, 6}, {4, 6}},
+        {vk::Tab, {2, 9}, {3, 0}},    {vk::Tab, {4, 9}, {4, 9}},
         {vk::Escape, {2, 2}, {2, 2}},
     };
     for (const Case& c : cases) {
@@ -414,10 +403,10 @@ TEST(Grid, SizeRules) {
         int expected;
     };
     const Case cases[] = {
-        {&Grid::setRowHeight, 0, 0},          {&Grid::setRowHeight, -5, 0},
-        {&Grid::setRowHeight, 3, 3},          {&Grid::setRowHeightChecked, 0, 6},
-        {&Grid::setRowHeightChecked, 5, 6},   {&Grid::setRowHeightChecked, 40, 40},
-        {&Grid::setColumnWidth, 0, 0},        {&Grid::setColumnWidthChecked, 2, 6},
+        {&Grid::setRowHeight, 0, 0},        {&Grid::setRowHeight, -5, 0},
+        {&Grid::setRowHeight, 3, 3},        {&Grid::setRowHeightChecked, 0, 6},
+        {&Grid::setRowHeightChecked, 5, 6}, {&Grid::setRowHeightChecked, 40, 40},
+        {&Grid::setColumnWidth, 0, 0},      {&Grid::setColumnWidthChecked, 2, 6},
     };
     for (const Case& c : cases) {
         (grid.*c.set)(1, c.value);

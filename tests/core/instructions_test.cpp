@@ -12,8 +12,8 @@
 #include "CliRunner.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
 #include "sawnpage/SawnPage.h"
+#include "workbench/Workbench.h"
 
 namespace csb {
 namespace {
@@ -37,8 +37,9 @@ protected:
 TEST_F(InstructionsTest, DocumentHasASectionForEachPage) {
     const std::string_view document = InstructionsDocument();
     EXPECT_NE(document.find(R"(<meta charset="utf-8">)"), std::string_view::npos);
-    for (const char* section : {"id=\"log\"", "原木计算使用说明", "id=\"sawn\"", "锯材计算使用说明", "id=\"report\"",
-                                "报表使用说明", "精确计算", "卸码费", "运费", "制作收货报表", "Tab"})
+    for (const char* section :
+         {"id=\"log\"", "原木计算使用说明", "id=\"sawn\"", "锯材计算使用说明", "id=\"report\"",
+          "报表使用说明", "精确计算", "卸码费", "运费", "制作收货报表", "Tab"})
         EXPECT_NE(document.find(section), std::string_view::npos) << section;
 }
 

@@ -66,7 +66,6 @@ protected:
         for (int c = 0; c < 6; ++c) row.push_back(list().text(list().rowCount() - 1, c));
         return row;
     }
-
 };
 
 TEST_F(LogPageTest, ExampleLotTotalsUnderEachRateAndMode) {
@@ -109,7 +108,7 @@ TEST_F(LogPageTest, FeeRoundsUpToTheValuesUnitsDigit) {
     enterLot({{"4", "20", "10", "1350", ""}}, "27.5", false);
     EXPECT_EQ(totals()[4], "-码费50元");
     EXPECT_EQ(totals()[5], "=2110元");
-    bench().clickPrecise();  // the net-only recalculation keeps the fee typed...
+    bench().clickPrecise();       // the net-only recalculation keeps the fee typed...
     list().setCurrentCell(1, 0);  // ...the next full one uses the exact fee
     EXPECT_EQ(totals()[4], "-码费44元");
     EXPECT_EQ(totals()[5], "=2116元");

@@ -17,19 +17,23 @@ struct VolumeCase {
 };
 
 const VolumeCase kVolumes[] = {
-    {2, 4, "0.0041", "0.0123"},     {2, 7.9, "0.0127", "0.0381"}, {2, 8, "0.013", "0.039"},
-    {2, 13, "0.031", "0.093"},      {2, 14, "0.036", "0.108"},    {4, 6, "0.0201", "0.0603"},
-    {4, 13, "0.071", "0.213"},      {4, 20, "0.16", "0.48"},      {4.2, 12, "0.065", "0.195"},
-    {4.2, 13, "0.078", "0.234"},    {4.2, 14, "0.089", "0.267"},  {6, 30, "0.549", "1.647"},
-    {10, 6, "0.0899", "0.2697"},    {10, 20, "0.519", "1.557"},   {10.1, 20, "0.507", "1.521"},
-    {1.9, 20, "0.067", "0.201"},    {1, 10, "0.009", "0.027"},    {12, 20, "0.649", "1.947"},
-    {0.5, 4, "0.0007", "0.0021"},   {0, 20, "0", "0"},
+    {2, 4, "0.0041", "0.0123"},   {2, 7.9, "0.0127", "0.0381"},
+    {2, 8, "0.013", "0.039"},     {2, 13, "0.031", "0.093"},
+    {2, 14, "0.036", "0.108"},    {4, 6, "0.0201", "0.0603"},
+    {4, 13, "0.071", "0.213"},    {4, 20, "0.16", "0.48"},
+    {4.2, 12, "0.065", "0.195"},  {4.2, 13, "0.078", "0.234"},
+    {4.2, 14, "0.089", "0.267"},  {6, 30, "0.549", "1.647"},
+    {10, 6, "0.0899", "0.2697"},  {10, 20, "0.519", "1.557"},
+    {10.1, 20, "0.507", "1.521"}, {1.9, 20, "0.067", "0.201"},
+    {1, 10, "0.009", "0.027"},    {12, 20, "0.649", "1.947"},
+    {0.5, 4, "0.0007", "0.0021"}, {0, 20, "0", "0"},
 };
 
 TEST(LogVolume, UnitAndLineVolumesMatchTheTable) {
     for (const auto& c : kVolumes) {
         EXPECT_EQ(ToText(LogUnitVolume(c.length, c.diameter)), c.unit) << c.length << " x " << c.diameter;
-        EXPECT_EQ(ToText(LogLineVolume(c.length, c.diameter, 3)), c.threePieces) << c.length << " x " << c.diameter;
+        EXPECT_EQ(ToText(LogLineVolume(c.length, c.diameter, 3)), c.threePieces)
+            << c.length << " x " << c.diameter;
     }
 }
 
@@ -45,8 +49,12 @@ TEST(LogVolume, PricingModeFromCellText) {
         const char* text;
         PricingMode mode;
     } cases[] = {
-        {"1", PricingMode::PerPiece},        {"0", PricingMode::PerPiece},      {"支/元", PricingMode::PerPiece},
-        {"", PricingMode::PerCubicMetre},    {"2", PricingMode::PerCubicMetre}, {" ", PricingMode::PerCubicMetre},
+        {"1", PricingMode::PerPiece},
+        {"0", PricingMode::PerPiece},
+        {"支/元", PricingMode::PerPiece},
+        {"", PricingMode::PerCubicMetre},
+        {"2", PricingMode::PerCubicMetre},
+        {" ", PricingMode::PerCubicMetre},
         {"立方/元", PricingMode::PerCubicMetre},
     };
     for (const auto& c : cases) EXPECT_EQ(PricingModeFromText(c.text), c.mode) << c.text;

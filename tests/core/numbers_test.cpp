@@ -15,19 +15,13 @@ struct TextToNumber {
 
 TEST(Numbers, ToNumberReadsLikeAtofAfterFoldingFullWidth) {
     const TextToNumber cases[] = {
-        {"=12支", 0},
-        {"12.5立方", 12.5},
-        {"  4.2", 4.2},
-        {"0.0123", 0.0123},
-        {"-3", -3},
-        {"1e-05", 1e-05},
-        {"", 0},
-        {"abc", 0},
-        {"１２", 12},         // full-width digits
+        {"=12支", 0},         {"12.5立方", 12.5}, {"  4.2", 4.2}, {"0.0123", 0.0123},
+        {"-3", -3},           {"1e-05", 1e-05},   {"", 0},        {"abc", 0},
+        {"１２", 12},          // full-width digits
         {"１２．５元", 12.5},  // full-width point
-        {"　７", 7},          // ideographic space is skipped as white space
-        {"－３", -3},         // full-width minus
-        {"3,5", 3},           // a decimal comma is not a decimal point, whatever the locale
+        {"　７", 7},           // ideographic space is skipped as white space
+        {"－３", -3},          // full-width minus
+        {"3,5", 3},            // a decimal comma is not a decimal point, whatever the locale
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ToNumber(c.text), c.expected) << c.text;
     EXPECT_EQ(ToNumber(2.5), 2.5);
@@ -38,7 +32,7 @@ TEST(Numbers, ToIntegerTakesSignAndDigitsOnly) {
         const char* text;
         int expected;
     } cases[] = {
-        {"213", 213}, {"  -40px", -40}, {"+7", 7},         {"16.9", 16},
+        {"213", 213}, {"  -40px", -40}, {"+7", 7},       {"16.9", 16},
         {"abc", 0},   {"", 0},          {"１５６", 156}, {"99999999999", 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(ToInteger(c.text), c.expected) << c.text;
@@ -49,9 +43,15 @@ TEST(Numbers, ToTextWritesThirteenSignificantDigits) {
         double value;
         const char* expected;
     } cases[] = {
-        {0.0123, "0.0123"},          {4, "4"},           {1e-05, "1e-05"},
-        {16.605, "16.605"},          {0.1 + 0.2, "0.3"}, {0.0041 * 3, "0.0123"},
-        {4322.8, "4322.8"},          {-2.5, "-2.5"},     {1234567890123.0, "1234567890123"},
+        {0.0123, "0.0123"},
+        {4, "4"},
+        {1e-05, "1e-05"},
+        {16.605, "16.605"},
+        {0.1 + 0.2, "0.3"},
+        {0.0041 * 3, "0.0123"},
+        {4322.8, "4322.8"},
+        {-2.5, "-2.5"},
+        {1234567890123.0, "1234567890123"},
         {12345678901234.0, "1.234567890123e+13"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToText(c.value), c.expected) << c.expected;
@@ -66,9 +66,8 @@ TEST(Numbers, RoundToPlacesRoundsHalfAwayFromZeroWithBias) {
         int d;
         double expected;
     } cases[] = {
-        {2.675, 2, 2.68}, {165, -1, 170},       {164.9, -1, 160},      {-2.5, 0, -3},
-        {0, 3, 0},        {0.0007225, 4, 0.0007}, {0.0899204, 4, 0.0899}, {38.316, 2, 38.32},
-        {-38.316, 2, -38.32},
+        {2.675, 2, 2.68},       {165, -1, 170},         {164.9, -1, 160},   {-2.5, 0, -3},        {0, 3, 0},
+        {0.0007225, 4, 0.0007}, {0.0899204, 4, 0.0899}, {38.316, 2, 38.32}, {-38.316, 2, -38.32},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundToPlaces(c.x, c.d), c.expected) << c.x << " " << c.d;
 }
@@ -101,12 +100,8 @@ TEST(Numbers, FormatFixedPadsToTheDecimals) {
 
 TEST(Numbers, NumberExtractionKeepsDigitsPointAndSlash) {
     const TextToNumber cases[] = {
-        {"-码费150元", 150},
-        {"=3.1930立方", 3.193},
-        {"= 元", 0},
-        {"=12支", 12},
-        {"-运费 350元", 350},
-        {"-运费 １００元", 100},  // typed in full-width mode: still deducted
+        {"-码费150元", 150},  {"=3.1930立方", 3.193},  {"= 元", 0}, {"=12支", 12},
+        {"-运费 350元", 350}, {"-运费 １００元", 100},  // typed in full-width mode: still deducted
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ExtractNumber(c.text), c.expected) << c.text;
     EXPECT_EQ(ExtractNumberText("=4322元"), "4322");

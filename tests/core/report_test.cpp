@@ -13,15 +13,15 @@
 #include "../CalculationFiles.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
-#include "pagekit/ScriptedDesktop.h"
-#include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
-#include "logpage/LogPage.h"
+#include "base/FileIo.h"
 #include "base/Numbers.h"
 #include "base/TextCodec.h"
-#include "base/FileIo.h"
+#include "logpage/LogPage.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
+#include "workbench/Workbench.h"
 
 namespace csb {
 namespace {
@@ -141,7 +141,8 @@ TEST_P(ReportCase, SheetMatchesExpected) {
     const fs::path dir = fs::path(CSB_TEST_CASES_DIR) / "reports" / GetParam();
     for (const std::string& command : buildFolder(dir / "folder.tsv")) run(command);
     // CSB_UPDATE_GOLDEN=1 rewrites the expected sheets (review the diff).
-    if (std::getenv("CSB_UPDATE_GOLDEN")) std::ofstream(dir / "expected.tsv", std::ios::binary) << GridAsTsv(report());
+    if (std::getenv("CSB_UPDATE_GOLDEN"))
+        std::ofstream(dir / "expected.tsv", std::ios::binary) << GridAsTsv(report());
     EXPECT_EQ(GridAsTsv(report()), test::ReadWholeFile(dir / "expected.tsv"));
     EXPECT_TRUE(m_desktop.messages.empty());
 }
@@ -160,7 +161,8 @@ TEST_F(ReportPageTest, FinishedReportHasItsFixedLookAndCursorOnTheLastCell) {
 
     ASSERT_TRUE(page().transferReport());
 
-    EXPECT_EQ(m_desktop.folderPrompts, std::vector<std::string>{"请选择您要制作报表的调货单所在的文件夹目录"});
+    EXPECT_EQ(m_desktop.folderPrompts,
+              std::vector<std::string>{"请选择您要制作报表的调货单所在的文件夹目录"});
     ASSERT_EQ(report().rowCount(), 4);
     for (int r = 0; r < report().rowCount(); ++r) {
         for (int c = 0; c < report().columnCount(); ++c) {
@@ -179,7 +181,8 @@ TEST_F(ReportPageTest, FinishedReportHasItsFixedLookAndCursorOnTheLastCell) {
 TEST_F(ReportPageTest, CancelledChooserChangesNothing) {
     const Grid before(report());
     EXPECT_FALSE(page().receiptReport());
-    EXPECT_EQ(m_desktop.folderPrompts, std::vector<std::string>{"请选择您要制作报表的收货单所在的文件夹目录"});
+    EXPECT_EQ(m_desktop.folderPrompts,
+              std::vector<std::string>{"请选择您要制作报表的收货单所在的文件夹目录"});
     EXPECT_TRUE(report().sameContent(before));
 }
 
@@ -302,7 +305,8 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
 
     ASSERT_TRUE(page().save());
 
-    const ScriptedDesktop::InputRequest asked{"提示：", "请输入您将要保存的收货清单报表的标题！", "2014年12月份收货清单报表"};
+    const ScriptedDesktop::InputRequest asked{"提示：", "请输入您将要保存的收货清单报表的标题！",
+                                              "2014年12月份收货清单报表"};
     EXPECT_EQ(m_desktop.inputRequests, std::vector{asked});
     ASSERT_EQ(m_desktop.saveFileRequests.size(), 1u);
     EXPECT_EQ(m_desktop.saveFileRequests[0].filter, "保存文件(*.Kvy)|*.Kvy");
@@ -349,7 +353,8 @@ TEST_F(ReportPageTest, EmptyTitleIsRefusedUntilOneIsGiven) {
     EXPECT_TRUE(page().save());
 
     EXPECT_EQ(m_desktop.inputRequests.size(), 3u);
-    for (const auto& request : m_desktop.inputRequests) EXPECT_EQ(request.initialText, "2014年12月份收货清单报表");
+    for (const auto& request : m_desktop.inputRequests)
+        EXPECT_EQ(request.initialText, "2014年12月份收货清单报表");
     const ScriptedDesktop::Message refused{"您必须输入您将要保存的收货清单报表的标题，才能保存！", "提示："};
     EXPECT_EQ(m_desktop.messages, (std::vector{refused, refused}));
     EXPECT_TRUE(fs::exists(folder() / "t.Kvy"));
@@ -426,7 +431,8 @@ TEST_F(ReportPageTest, CommandLinePrintsTheSheetTheButtonMakesAndSavesIt) {
     EXPECT_EQ(shown.out, GridAsTsv(report()));
 
     const std::string out = (m_drive.root() / "三月.Kvy").string();
-    const test::CliResult saved = test::RunCli("report transfer " + dir + " --title 三月收货 -o '" + out + "'");
+    const test::CliResult saved =
+        test::RunCli("report transfer " + dir + " --title 三月收货 -o '" + out + "'");
     EXPECT_EQ(saved.status, 0) << saved.err;
     Grid file;
     ASSERT_TRUE(TableFile::Load(file, out));

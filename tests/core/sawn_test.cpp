@@ -14,9 +14,9 @@
 #include "CliRunner.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
+#include "workbench/Workbench.h"
 
 namespace csb {
 namespace {
@@ -98,7 +98,9 @@ TEST_F(SawnPageTest, LineVolumeAndValue) {
         {{"４", "２００", "５０", "", "", "１０００"}, true, "0.04", "40"},
         // The value comes from the volume as shown (13 digits), not from
         // the unrounded 1/3, which would give 1000000000000.
-        {{"0.33333333333333333", "1000", "1000", "", "", "3000000000000"}, true, "0.3333333333333",
+        {{"0.33333333333333333", "1000", "1000", "", "", "3000000000000"},
+         true,
+         "0.3333333333333",
          "999999999999.9"},
     };
     for (const auto& c : cases) {
@@ -197,9 +199,9 @@ TEST_F(SawnPageTest, OverLimitWarnsOncePerLinePerPassOnlyWithoutPreciseMode) {
         std::size_t messagesPerPass;
         const char* value;
     } cases[] = {
-        {"1000000", false, 0, "1000000000"},  // exactly the limit
+        {"1000000", false, 0, "1000000000"},        // exactly the limit
         {"1000000.00001", false, 2, "1000000000"},  // 1,000,000,000.01
-        {"3000000", false, 2, "3000000000"},  // beyond 32 bits: its true number
+        {"3000000", false, 2, "3000000000"},        // beyond 32 bits: its true number
         {"3000000", true, 0, "3000000000"},
     };
     for (const auto& c : cases) {
@@ -213,7 +215,8 @@ TEST_F(SawnPageTest, OverLimitWarnsOncePerLinePerPassOnlyWithoutPreciseMode) {
         EXPECT_EQ(sheet().text(1, 7), c.value);
         EXPECT_EQ(sheet().text(3, 7), c.value);
         ASSERT_EQ(m_desktop.messages.size(), c.messagesPerPass);
-        for (const auto& m : m_desktop.messages) EXPECT_EQ(m, (ScriptedDesktop::Message{kOverLimit, "提示："}));
+        for (const auto& m : m_desktop.messages)
+            EXPECT_EQ(m, (ScriptedDesktop::Message{kOverLimit, "提示："}));
         m_desktop.messages.clear();
         recalculate();
         EXPECT_EQ(m_desktop.messages.size(), c.messagesPerPass);
@@ -236,11 +239,8 @@ TEST_F(SawnPageTest, TabStartsTheNextLine) {
         int row, column;
         int toRow, toColumn;
     } cases[] = {
-        {2, 5, 3, 0},
-        {1, 0, 2, 0},
-        {1, 9, 2, 0},
-        {3, 8, 4, 0},  // the last data row goes to the totals row
-        {4, 5, 1, 0},  // the totals row starts the sheet again
+        {2, 5, 3, 0}, {1, 0, 2, 0}, {1, 9, 2, 0}, {3, 8, 4, 0},  // the last data row goes to the totals row
+        {4, 5, 1, 0},                                            // the totals row starts the sheet again
     };
     for (const auto& c : cases) {
         sheet().setCurrentCell(c.row, c.column);
@@ -343,8 +343,8 @@ TEST_F(SawnPageTest, ClearDataLeavesAFreshSheet) {
     page().clearData();
 
     ASSERT_EQ(sheet().rowCount(), 5);
-    const std::vector<std::string> headers = {"长(M)", "宽(mm)", "厚(mm)", "支/捆", "捆(把)", "单价(立方/元)",
-                                              "材积(立方)", "价值(元)", "备注", ""};
+    const std::vector<std::string> headers = {"长(M)",         "宽(mm)",     "厚(mm)",   "支/捆", "捆(把)",
+                                              "单价(立方/元)", "材积(立方)", "价值(元)", "备注",  ""};
     for (int c = 0; c < 10; ++c) EXPECT_EQ(sheet().text(0, c), headers[c]) << c;
     // The move to (1, 0) has computed the three empty lines.
     const std::vector<std::string> emptyLine = {"", "", "", "", "", "", "0", "0", "", ""};
@@ -501,7 +501,8 @@ TEST(CliSawn, PrintsTheComputedSheet) {
         const char* totals;
     } cases[] = {
         {"sawn", "157", "合计\t=5捆(支)\t\t=2.11664立方\t\t=2157元\t-运费 元\t=2157元\t\t\n"},
-        {"sawn --precise", "157.46", "合计\t=5捆(支)\t\t=2.11664立方\t\t=2157.46元\t-运费 元\t=2157.46元\t\t\n"},
+        {"sawn --precise", "157.46",
+         "合计\t=5捆(支)\t\t=2.11664立方\t\t=2157.46元\t-运费 元\t=2157.46元\t\t\n"},
         {"sawn --freight '-运费 1.5元'", "157",
          "合计\t=5捆(支)\t\t=2.11664立方\t\t=2157元\t-运费 1.5元\t=2155元\t\t\n"},
         {"sawn --precise --freight '-运费 1.5元'", "157.46",
@@ -513,9 +514,12 @@ TEST(CliSawn, PrintsTheComputedSheet) {
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string expected =
             "长(M)\t宽(mm)\t厚(mm)\t支/捆\t捆(把)\t单价(立方/元)\t材积(立方)\t价值(元)\t备注\t\n"
-            "3.6\t150\t18\t12\t\t1350\t0.11664\t" + std::string(c.value) + "\t\t\n"
+            "3.6\t150\t18\t12\t\t1350\t0.11664\t" +
+            std::string(c.value) +
+            "\t\t\n"
             "4\t200\t50\t10\t5\t1000\t2\t2000\t待检\t\n"
-            "\t\t\t\t\t\t0\t0\t\t\n" + c.totals;
+            "\t\t\t\t\t\t0\t0\t\t\n" +
+            c.totals;
         EXPECT_EQ(run.out, expected);
         EXPECT_EQ(run.err, "");
     }

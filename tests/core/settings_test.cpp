@@ -1,5 +1,5 @@
-#include "pagekit/SettingsStore.h"
 #include "base/TextCodec.h"
+#include "pagekit/SettingsStore.h"
 
 #include <algorithm>
 #include <csignal>
@@ -69,7 +69,8 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 
 std::vector<std::string> FolderEntries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -134,8 +135,9 @@ TEST_F(SettingsStoreTest, MissingFileSectionOrKeyReadsEmpty) {
 TEST_F(SettingsStoreTest, ChineseValuesRoundTripAsGbk) {
     fs::create_directories(folder());
     ASSERT_TRUE(m_store.write("原木字体", "黑体"));
-    EXPECT_EQ(bytesOnDisk(), "[\xB3\xCC\xD0\xF2\xC5\xE4\xD6\xC3]\r\n"
-                             "\xD4\xAD\xC4\xBE\xD7\xD6\xCC\xE5=\xBA\xDA\xCC\xE5\r\n");
+    EXPECT_EQ(bytesOnDisk(),
+              "[\xB3\xCC\xD0\xF2\xC5\xE4\xD6\xC3]\r\n"
+              "\xD4\xAD\xC4\xBE\xD7\xD6\xCC\xE5=\xBA\xDA\xCC\xE5\r\n");
     EXPECT_EQ(m_store.read("原木字体"), "黑体");
 
     // A character GBK lacks survives in its GB18030 form.
@@ -225,7 +227,8 @@ TEST_F(SettingsStoreTest, NewKeysGoToTheEndOfTheirSectionOrANewSection) {
     ASSERT_TRUE(m_store.write("其他", "d", "4"));
     EXPECT_EQ(bytesOnDisk(), ToGbk("[程序配置]\r\na=1\nc=3\r\n\r\n[其他]\r\nb=2\r\nd=4\r\n"));
     ASSERT_TRUE(m_store.write("新节", "e", "5"));
-    EXPECT_EQ(bytesOnDisk(), ToGbk("[程序配置]\r\na=1\nc=3\r\n\r\n[其他]\r\nb=2\r\nd=4\r\n[新节]\r\ne=5\r\n"));
+    EXPECT_EQ(bytesOnDisk(),
+              ToGbk("[程序配置]\r\na=1\nc=3\r\n\r\n[其他]\r\nb=2\r\nd=4\r\n[新节]\r\ne=5\r\n"));
 
     givenFile("; only a comment");
     ASSERT_TRUE(m_store.write("k", "v"));

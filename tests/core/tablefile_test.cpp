@@ -75,8 +75,8 @@ struct HandFile {
     std::int32_t rows = 2, columns = 3, fixedRows = 1, fixedColumns = 0;
     std::int32_t rowHeight = 30, columnWidth = 60;
     // grid line colour ... alternate colour 2, as a SawnGrid carries them
-    std::array<std::int32_t, 15> settings{0x808080, 0xFFFFFF, 0, 0, 3, 1, 1, 1, 1, 0, 1, 0, 1,
-                                          0xFFFFFF, 0xFFFFFF};
+    std::array<std::int32_t, 15> settings{0x808080, 0xFFFFFF, 0, 0, 3, 1,        1,       1,
+                                          1,        0,        1, 0, 1, 0xFFFFFF, 0xFFFFFF};
     std::vector<std::int32_t> heights, widths;  // empty: rowHeight / columnWidth each
     std::vector<std::string> editors;           // whole records with their items
     std::vector<std::array<std::int32_t, 6>> merges;
@@ -169,8 +169,8 @@ HandFile SmallSheet(std::int32_t version) {
 // the hidden last column, the merged totals cells.
 Grid SawnLikeGrid() {
     Grid g(5, 10, 1, 0, 30, 60);
-    const char* headers[] = {"序号",     "长度(米)", "宽度(厘米)", "厚度(厘米)", "根数",
-                             "件数",     "单价(元)", "体积(立方)", "备注",       "隐藏"};
+    const char* headers[] = {"序号", "长度(米)", "宽度(厘米)", "厚度(厘米)", "根数",
+                             "件数", "单价(元)", "体积(立方)", "备注",       "隐藏"};
     for (int c = 0; c < 10; ++c) g.setText(0, c, headers[c]);
     g.setText(4, 0, "合计");
     g.setText(4, 1, "= 根");
@@ -242,9 +242,8 @@ Grid Occupied() {
 class TableFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("csb-tablefile-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("csb-tablefile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -272,8 +271,8 @@ TEST_F(TableFileTest, SawnLikeGridHeaderAndSettingsBlock) {
     const std::string f = test::ReadWholeFile(path("a.Kv"));
     ASSERT_GT(f.size(), 540u);
     EXPECT_EQ(f.substr(0, 12), "TBLD" + Le(6) + Le(0));
-    const std::int32_t block[] = {5, 10, 1, 0, 30, 60, 0x808080, 0xFFFFFF, 0, 0, 3, 1, 1, 1, 1, 0, 1, 0, 1,
-                                  0xFFFFFF, 0xFFFFFF};
+    const std::int32_t block[] = {5, 10, 1, 0, 30, 60, 0x808080, 0xFFFFFF, 0,        0,       3,
+                                  1, 1,  1, 1, 0,  1,  0,        1,        0xFFFFFF, 0xFFFFFF};
     for (std::size_t i = 0; i < std::size(block); ++i)
         EXPECT_EQ(f.substr(12 + 4 * i, 4), Le(block[i])) << "settings field " << i;
     // the initial print margins, then the row heights and the widths (hidden column 9 = 0)
@@ -291,8 +290,8 @@ TEST_F(TableFileTest, WritesExactlyTheLayout) {
     g.setFontBold(0, 0, 0, 0, true);
     g.setBackgroundColor(0, 1, 0, 1, 0x00FF00);
     g.setBackgroundColor(1, 0, 1, 0, 0xFFFFFF);  // the default: no record
-    g.setTextColor(1, 2, 1, 2, 0x000000);         // the default: no record
-    g.cellRef(1, 0).font.charSet = 0;             // looks the same: no record
+    g.setTextColor(1, 2, 1, 2, 0x000000);        // the default: no record
+    g.cellRef(1, 0).font.charSet = 0;            // looks the same: no record
     g.setText(1, 1, "a");
     g.setTextColor(1, 1, 1, 1, 0x0000FF);
     g.cellRef(2, 0).checkState = 1;
@@ -458,7 +457,8 @@ TEST_F(TableFileTest, ReadsColumnEditors) {
     Grid g;
     ASSERT_TRUE(TableFile::Decode(h.build(), g));
     ASSERT_EQ(g.columnEditors().size(), 2u);
-    EXPECT_EQ(g.columnEditors()[0], (ColumnEditor{2, 108, "ABCDEFGH", "b", 1, 2, {"x", std::string(100, 'y')}}));
+    EXPECT_EQ(g.columnEditors()[0],
+              (ColumnEditor{2, 108, "ABCDEFGH", "b", 1, 2, {"x", std::string(100, 'y')}}));
     EXPECT_EQ(g.text(2, 2), "杉木1.5");
 }
 
@@ -472,50 +472,170 @@ TEST_F(TableFileTest, RefusedFilesLeaveTheGridAsItWas) {
         std::string bytes;
     } cases[] = {
         {"539 bytes", good.substr(0, 539)},
-        {"539 complete bytes", [] {
+        {"539 complete bytes",
+         [] {
              HandFile h;
              h.padTo540 = false;
              std::string f = h.build();
              f.resize(539, '\0');
              return f;
          }()},
-        {"another magic", [&] { std::string f = good; f[3] = 'E'; return f; }()},
-        {"version 0", [&] { std::string f = good; PutLe(f, 4, 0); return f; }()},
-        {"version 7", [&] { std::string f = good; PutLe(f, 4, 7); return f; }()},
-        {"a million rows in 600 bytes", [&] { std::string f = good; PutLe(f, kRowsAt, 1000000); f.resize(600); return f; }()},
-        {"negative rows", [&] { std::string f = good; PutLe(f, kRowsAt, -1); return f; }()},
-        {"negative columns", [&] { std::string f = good; PutLe(f, kColumnsAt, -3); return f; }()},
-        {"too many cells", [] {
+        {"another magic",
+         [&] {
+             std::string f = good;
+             f[3] = 'E';
+             return f;
+         }()},
+        {"version 0",
+         [&] {
+             std::string f = good;
+             PutLe(f, 4, 0);
+             return f;
+         }()},
+        {"version 7",
+         [&] {
+             std::string f = good;
+             PutLe(f, 4, 7);
+             return f;
+         }()},
+        {"a million rows in 600 bytes",
+         [&] {
+             std::string f = good;
+             PutLe(f, kRowsAt, 1000000);
+             f.resize(600);
+             return f;
+         }()},
+        {"negative rows",
+         [&] {
+             std::string f = good;
+             PutLe(f, kRowsAt, -1);
+             return f;
+         }()},
+        {"negative columns",
+         [&] {
+             std::string f = good;
+             PutLe(f, kColumnsAt, -3);
+             return f;
+         }()},
+        {"too many cells",
+         [] {
              HandFile h;
              h.rows = 3000;
              h.columns = 3000;
              return h.build();
          }()},
-        {"negative cell count", [&] { std::string f = good; PutLe(f, kCellCountAt, -1); return f; }()},
-        {"huge cell count", [&] { std::string f = good; PutLe(f, kCellCountAt, 0x7FFFFFFF); return f; }()},
-        {"huge font count", [&] { std::string f = good; PutLe(f, kFontCountAt, 0x7FFFFFFF); return f; }()},
-        {"one state too many", [&] { std::string f = good; PutLe(f, kStateCountAt, 2); return f; }()},
-        {"huge merge count", [&] { std::string f = good; PutLe(f, kMergeCountAt, 1 << 30); return f; }()},
-        {"huge editor count", [&] { std::string f = good; PutLe(f, kEditorCountAt, 1 << 30); return f; }()},
-        {"cell row past the grid", [&] { std::string f = good; PutLe(f, cell0, 3); return f; }()},
-        {"negative cell column", [&] { std::string f = good; PutLe(f, cell0 + 4, -1); return f; }()},
-        {"text length 0", [&] { std::string f = good; PutLe(f, cell0 + 8, 0); return f; }()},
-        {"text length past the end", [&] { std::string f = good; PutLe(f, cell0 + 8, 1 << 30); return f; }()},
-        {"picture past the end", [&] { std::string f = good; PutLe(f, cell0 + 8 + 4 + 5 + 4, 1 << 30); return f; }()},
-        {"negative picture size", [&] { std::string f = good; PutLe(f, cell0 + 8 + 4 + 5 + 4, -2); return f; }()},
-        {"merge past the grid", [] { HandFile h = SmallSheet(6); h.merges = {{0, 0, 0, 0, 3, 1}}; return h.build(); }()},
-        {"merge master outside it", [] { HandFile h = SmallSheet(6); h.merges = {{2, 2, 0, 0, 1, 1}}; return h.build(); }()},
-        {"merge upside down", [] { HandFile h = SmallSheet(6); h.merges = {{1, 1, 1, 1, 0, 0}}; return h.build(); }()},
-        {"font past the grid", [] { HandFile h = SmallSheet(6); h.lists[Fonts][0].row = 9; return h.build(); }()},
-        {"state past the grid", [] { HandFile h = SmallSheet(2); h.lists[States][0].column = 3; return h.build(); }()},
-        {"editor with a million items", [] {
+        {"negative cell count",
+         [&] {
+             std::string f = good;
+             PutLe(f, kCellCountAt, -1);
+             return f;
+         }()},
+        {"huge cell count",
+         [&] {
+             std::string f = good;
+             PutLe(f, kCellCountAt, 0x7FFFFFFF);
+             return f;
+         }()},
+        {"huge font count",
+         [&] {
+             std::string f = good;
+             PutLe(f, kFontCountAt, 0x7FFFFFFF);
+             return f;
+         }()},
+        {"one state too many",
+         [&] {
+             std::string f = good;
+             PutLe(f, kStateCountAt, 2);
+             return f;
+         }()},
+        {"huge merge count",
+         [&] {
+             std::string f = good;
+             PutLe(f, kMergeCountAt, 1 << 30);
+             return f;
+         }()},
+        {"huge editor count",
+         [&] {
+             std::string f = good;
+             PutLe(f, kEditorCountAt, 1 << 30);
+             return f;
+         }()},
+        {"cell row past the grid",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0, 3);
+             return f;
+         }()},
+        {"negative cell column",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0 + 4, -1);
+             return f;
+         }()},
+        {"text length 0",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0 + 8, 0);
+             return f;
+         }()},
+        {"text length past the end",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0 + 8, 1 << 30);
+             return f;
+         }()},
+        {"picture past the end",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0 + 8 + 4 + 5 + 4, 1 << 30);
+             return f;
+         }()},
+        {"negative picture size",
+         [&] {
+             std::string f = good;
+             PutLe(f, cell0 + 8 + 4 + 5 + 4, -2);
+             return f;
+         }()},
+        {"merge past the grid",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.merges = {{0, 0, 0, 0, 3, 1}};
+             return h.build();
+         }()},
+        {"merge master outside it",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.merges = {{2, 2, 0, 0, 1, 1}};
+             return h.build();
+         }()},
+        {"merge upside down",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.merges = {{1, 1, 1, 1, 0, 0}};
+             return h.build();
+         }()},
+        {"font past the grid",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.lists[Fonts][0].row = 9;
+             return h.build();
+         }()},
+        {"state past the grid",
+         [] {
+             HandFile h = SmallSheet(2);
+             h.lists[States][0].column = 3;
+             return h.build();
+         }()},
+        {"editor with a million items",
+         [] {
              HandFile h = SmallSheet(6);
              std::string e = Editor(0, 104, "", "", 0, 0, {});
              PutLe(e, 36, 1000000);
              h.editors = {e};
              return h.build();
          }()},
-        {"negative editor items", [] {
+        {"negative editor items",
+         [] {
              HandFile h = SmallSheet(6);
              std::string e = Editor(0, 104, "", "", 0, 0, {});
              PutLe(e, 36, -1);

@@ -28,7 +28,10 @@ TEST(TextCodec, GbkOnDiskUtf8InMemory) {
 }
 
 TEST(TextCodec, UndecodableBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(FromGbk("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(FromGbk("a\xFF"
+                      "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(FromGbk("\xBA"), "\xEF\xBF\xBD");  // a double-byte character cut at the end
     EXPECT_EQ(ToGbk("a\xC3"), "a?");             // invalid UTF-8
 }

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "../TestDrive.h"
+#include "base/TextCodec.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/texts.h"
 #include "workbench/texts.h"
-#include "base/TextCodec.h"
 
 namespace csb {
 namespace {
@@ -211,7 +211,8 @@ TEST_F(WorkbenchTest, SettingsThatCannotBeCreatedAreReportedOnce) {
 
 TEST_F(WorkbenchTest, StartUpLaysOutTheTotalsRows) {
     Workbench& bench = startProgram();
-    const std::vector<std::string> logTotals = {"合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元", "", "", ""};
+    const std::vector<std::string> logTotals = {"合计", "= 支", "= 立方", "= 元", "-码费 元",
+                                                "= 元", "",     "",       ""};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(bench.logGrid.text(1, c), logTotals[c]) << c;
     EXPECT_EQ(bench.logGrid.text(0, 7), "备注");
     EXPECT_EQ(bench.logGrid.cell(1, 7).textColor, Rgb(255, 0, 0));
@@ -219,7 +220,8 @@ TEST_F(WorkbenchTest, StartUpLaysOutTheTotalsRows) {
     ASSERT_EQ(bench.sawnGrid.rowCount(), 5);
     const std::vector<MergeRange> merges = {{4, 1, 4, 1, 4, 2}, {4, 3, 4, 3, 4, 4}};
     EXPECT_EQ(bench.sawnGrid.merges(), merges);
-    const std::vector<std::string> sawnTotals = {"合计", "= 捆(支)", "", "= 立方", "", "= 元", "-运费 元", "= 元", ""};
+    const std::vector<std::string> sawnTotals = {"合计", "= 捆(支)", "",     "= 立方", "",
+                                                 "= 元", "-运费 元", "= 元", ""};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(bench.sawnGrid.text(4, c), sawnTotals[c]) << c;
 
     ASSERT_EQ(bench.reportGrid.rowCount(), 1);

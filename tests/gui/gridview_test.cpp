@@ -43,7 +43,9 @@ private slots:
 
 private:
     QPoint centre(int row, int col) const { return m_view->cellRect(row, col).center(); }
-    void click(int row, int col) { QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centre(row, col)); }
+    void click(int row, int col) {
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centre(row, col));
+    }
     // Keys go where a user's keys go: to the widget that has the focus.
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(QApplication::focusWidget(), k, mods);
@@ -128,12 +130,18 @@ void GridViewTest::movingEndsEditKeepingText() {
     QVERIFY(m_grid->isEditing());
     QCOMPARE(m_grid->text(1, 0), "");
 
-    if (how == "click") click(3, 2);
-    else if (how == "down") key(Qt::Key_Down);
-    else if (how == "enter") key(Qt::Key_Return);
-    else if (how == "tab") key(Qt::Key_Tab);
-    else if (how == "program") m_grid->setCurrentCell(4, 0);
-    else m_grid->clearCurrentCell();
+    if (how == "click")
+        click(3, 2);
+    else if (how == "down")
+        key(Qt::Key_Down);
+    else if (how == "enter")
+        key(Qt::Key_Return);
+    else if (how == "tab")
+        key(Qt::Key_Tab);
+    else if (how == "program")
+        m_grid->setCurrentCell(4, 0);
+    else
+        m_grid->clearCurrentCell();
 
     QCOMPARE(m_grid->text(1, 0), "12.5");
     QVERIFY(!m_grid->isEditing());
@@ -205,8 +213,7 @@ void GridViewTest::editorKeepsItsKeysAndEscapeCancels() {
     key(Qt::Key_F2);
     QCOMPARE(m_view->editor()->text(), "old");
     // Keys the editor has no use for neither move the cursor nor end the edit.
-    for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_F5, Qt::Key_Left, Qt::Key_Right})
-        QTest::keyClick(m_view, k);
+    for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_F5, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(m_view, k);
     key(Qt::Key_PageDown);
     QVERIFY(editorOpen());
     QCOMPARE(m_grid->currentRow(), 2);
@@ -237,8 +244,10 @@ void GridViewTest::refusedWhereEditingIsNotAllowed_data() {
 
 void GridViewTest::refusedWhereEditingIsNotAllowed() {
     QFETCH(bool, wholeGrid);
-    if (wholeGrid) m_grid->setEditingAllowed(false);
-    else m_grid->setReadOnly(2, 2, 2, 2, true);
+    if (wholeGrid)
+        m_grid->setEditingAllowed(false);
+    else
+        m_grid->setReadOnly(2, 2, 2, 2, true);
     m_grid->setText(2, 2, "fixed");
 
     click(2, 2);
@@ -256,7 +265,10 @@ void GridViewTest::refusedWhereEditingIsNotAllowed() {
 }
 
 void GridViewTest::keyHandlerRunsBeforeGrid() {
-    struct Seen { int key, row; std::string text; };
+    struct Seen {
+        int key, row;
+        std::string text;
+    };
     std::vector<Seen> seen;
     bool consume = true;
     m_grid->onKeyDown = [&](int k) {
@@ -308,7 +320,8 @@ void GridViewTest::keysReachHandlerAsVirtualKeys_data() {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << QList<int>{csb::vk::Add};
-    QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << QList<int>{csb::vk::Subtract};
+    QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier)
+                                  << QList<int>{csb::vk::Subtract};
     QTest::newRow("control") << int(Qt::Key_Control) << 0 << QList<int>{csb::vk::Control};
     QTest::newRow("shift") << int(Qt::Key_Shift) << 0 << QList<int>{csb::vk::Shift};
     QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << QList<int>{csb::vk::Next};

@@ -15,13 +15,13 @@
 #include <memory>
 
 #include "../TestDrive.h"
-#include "pagekit/ScriptedDesktop.h"
-#include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
 #include "gui/GridView.h"
 #include "gui/InputBox.h"
 #include "gui/MainWin.h"
 #include "gui/QtDesktop.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 
 using csb::gui::MainWin;
 

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "../TestDrive.h"
+#include "gui/GridView.h"
+#include "gui/MainWin.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
 #include "workbench/Workbench.h"
-#include "gui/GridView.h"
-#include "gui/MainWin.h"
 
 using csb::gui::MainWin;
 
