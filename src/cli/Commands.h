@@ -1,32 +1,41 @@
 #pragma once
 
-// The subcommands of caisuanbao-cli. Each lives in its own file and returns
-// the process exit status: 0 done, 1 failed, 2 usage error.
+// The subcommands of caisuanbao-cli. Each lives in its own file: it declares
+// its options and arguments on a CLI11 subcommand and hands back what runs
+// once they are parsed. Every run returns the process exit status: 0 done,
+// 1 a file could not be read or written, 2 a usage error.
 
-#include <string>
+#include <functional>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace csb::cli {
 
-using Args = std::vector<std::string>;  // the arguments after the subcommand name
+using Runner = std::function<int()>;
 
 struct Command {
     const char* name;
-    const char* usage;  // one line, after "caisuanbao-cli "
-    int (*run)(const Args& args);
+    const char* usage;    // one line, after "caisuanbao-cli "
+    const char* summary;  // what it does, for --help
+    // Declares the options on `app` and returns what runs with their values.
+    Runner (*declare)(CLI::App& app);
 };
 
-int RunVolume(const Args& args);
-int RunShow(const Args& args);
-int RunReport(const Args& args);
-int RunLog(const Args& args);
-int RunSawn(const Args& args);
+Runner DeclareVolume(CLI::App& app);
+Runner DeclareShow(CLI::App& app);
+Runner DeclareLog(CLI::App& app);
+Runner DeclareSawn(CLI::App& app);
+Runner DeclareReport(CLI::App& app);
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& AllCommands();
 
-// Prints "usage: caisuanbao-cli <usage>" to standard error and returns 2.
-int UsageError(const Command& command);
+// Prints "usage: caisuanbao-cli <usage>" of the named subcommand to standard
+// error and returns 2: for what the parser cannot check (the lines on
+// standard input, say).
 int UsageError(const char* name);
 
 }  // namespace csb::cli

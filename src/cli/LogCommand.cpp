@@ -7,13 +7,17 @@
 // diameter advanced by the step, say). A missing mode types an empty mode:
 // per cubic metre.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
 #include "tables/TableText.h"
 
@@ -30,53 +34,14 @@ struct LogOptions {
     std::optional<std::string> output;
 };
 
-bool ParseOptions(const Args& args, LogOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        auto optionalValue = [&](std::optional<std::string>& into) {
-            std::string v;
-            if (!value(v)) return false;
-            into = v;
-            return true;
-        };
-        bool ok = true;
-        if (a == "--step")
-            ok = value(options.step);
-        else if (a == "--fee")
-            ok = value(options.fee);
-        else if (a == "--precise")
-            options.precise = true;
-        else if (a == "--company")
-            ok = optionalValue(options.company);
-        else if (a == "--customer")
-            ok = optionalValue(options.customer);
-        else if (a == "-o")
-            ok = optionalValue(options.output);
-        else
-            ok = false;
-        if (!ok) return false;
-    }
-    return true;
-}
-
 // What a clerk does in one input cell: go there, type (if anything), Enter.
 void TypeAndEnter(Grid& input, int column, const std::string& text) {
-    input.setCurrentCell(1, column);
+    input.setCurrentCell(kInputRow, column);
     if (!text.empty()) input.beginEdit(text);
     input.pressKey(vk::Return);
 }
 
-}  // namespace
-
-int RunLog(const Args& args) {
-    LogOptions options;
-    if (!ParseOptions(args, options)) return UsageError("log");
-
+int RunLog(const LogOptions& options) {
     CliSession session;
     Workbench& bench = session.bench();
     if (options.company) bench.companyBox.setText(*options.company);
@@ -85,10 +50,10 @@ int RunLog(const Args& args) {
 
     Grid& input = bench.inputGrid;
     bench.focus(input);
-    TypeAndEnter(input, 0, options.step);
+    TypeAndEnter(input, inputcol::kStep, options.step);
     // The fee text goes in as given; absent, the cell stays empty.
-    input.setCurrentCell(1, 1);
-    input.setText(1, 1, options.fee);
+    input.setCurrentCell(kInputRow, inputcol::kFee);
+    input.setText(kInputRow, inputcol::kFee, options.fee);
 
     std::string line;
     int number = 0;
@@ -104,20 +69,33 @@ int RunLog(const Args& args) {
         fields.resize(5);
         // The mode first, then the line from length to price; Enter on the
         // price adds it.
-        input.setCurrentCell(1, 2);
-        input.setText(1, 2, fields[4]);
-        for (int i = 0; i < 4; ++i) TypeAndEnter(input, 3 + i, fields[static_cast<std::size_t>(i)]);
+        input.setCurrentCell(kInputRow, inputcol::kMode);
+        input.setText(kInputRow, inputcol::kMode, fields[4]);
+        const int columns[] = {inputcol::kLength, inputcol::kDiameter, inputcol::kPieces, inputcol::kPrice};
+        for (int i = 0; i < 4; ++i) TypeAndEnter(input, columns[i], fields[static_cast<std::size_t>(i)]);
     }
 
     std::fputs(GridAsTsv(bench.logGrid).c_str(), stdout);
 
+    // A failed save names itself in a message, already on standard error.
     if (options.output) {
         session.desktop().saveFileAnswers.push_back(*options.output);
-        const std::size_t messages = session.desktop().messages.size();
-        bench.logPage().save();
-        if (session.desktop().messages.size() != messages) return 1;
+        if (!bench.logPage().save()) return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+Runner DeclareLog(CLI::App& app) {
+    auto options = std::make_shared<LogOptions>();
+    app.add_option("--step", options->step, "the diameter step (跳径)");
+    app.add_option("--fee", options->fee, "the unloading fee rate text (卸码费)");
+    app.add_flag("--precise", options->precise, "values to the cent (精确计算)");
+    app.add_option("--company", options->company, "the company box (制表单位)");
+    app.add_option("--customer", options->customer, "the customer box (客户单位)");
+    app.add_option("-o", options->output, "save the list as this calculation file");
+    return [options] { return RunLog(*options); };
 }
 
 }  // namespace csb::cli

@@ -4,8 +4,11 @@
 // "保存" saves it, under the title TEXT (by default the one the page
 // proposes); --title alone puts the title into the header without saving.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,35 +25,17 @@ namespace csb::cli {
 namespace {
 
 struct ReportOptions {
-    bool transfer = false;
+    std::string kind;
     std::string folder;
     std::optional<std::string> title;
     std::optional<std::string> output;
 };
 
-bool ParseOptions(const Args& args, ReportOptions& options) {
-    if (args.size() < 2 || (args[0] != "receipt" && args[0] != "transfer")) return false;
-    options.transfer = args[0] == "transfer";
-    options.folder = args[1];
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        if (i + 1 >= args.size()) return false;
-        if (args[i] == "--title")
-            options.title = args[i + 1];
-        else if (args[i] == "-o")
-            options.output = args[i + 1];
-        else
-            return false;
-    }
+int RunReport(const ReportOptions& options) {
     // The page refuses an empty title and asks again; there is nobody to ask.
-    return !options.folder.empty() && !(options.title && options.title->empty()) &&
-           !(options.output && options.output->empty());
-}
-
-}  // namespace
-
-int RunReport(const Args& args) {
-    ReportOptions options;
-    if (!ParseOptions(args, options)) return UsageError("report");
+    if (options.folder.empty() || (options.title && options.title->empty()) ||
+        (options.output && options.output->empty()))
+        return UsageError("report");
 
     // The folder chooser only ever offers folders that exist.
     std::error_code ec;
@@ -64,7 +49,7 @@ int RunReport(const Args& args) {
     CliDesktop& desktop = session.desktop();
     desktop.folderAnswers.push_back(options.folder);
     // A folder that cannot be listed is told on standard error as it is shown.
-    if (!(options.transfer ? page.transferReport() : page.receiptReport())) return 1;
+    if (!(options.kind == "transfer" ? page.transferReport() : page.receiptReport())) return 1;
 
     if (options.title || options.output) {
         desktop.inputAnswers.push_back(options.title.value_or(reporttext::kTitleInitial));
@@ -75,6 +60,19 @@ int RunReport(const Args& args) {
     const std::string tsv = GridAsTsv(session.bench().reportGrid);
     std::fwrite(tsv.data(), 1, tsv.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+Runner DeclareReport(CLI::App& app) {
+    auto options = std::make_shared<ReportOptions>();
+    app.add_option("KIND", options->kind, "receipt (收货, log lists) or transfer (调货, sawn sheets)")
+        ->required()
+        ->check(CLI::IsMember({"receipt", "transfer"}));
+    app.add_option("DIR", options->folder, "the folder of calculation files")->required();
+    app.add_option("--title", options->title, "the report's title; saves it into the header");
+    app.add_option("-o", options->output, "save the report as this report file");
+    return [options] { return RunReport(*options); };
 }
 
 }  // namespace csb::cli

@@ -9,14 +9,18 @@
 // space stays a space, which the sheet reads as a factor of 0). Blank lines
 // are passed over.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnPage.h"
 #include "tables/TableText.h"
 
@@ -25,39 +29,13 @@ namespace csb::cli {
 namespace {
 
 constexpr std::size_t kMaxFields = 7;  // six numbers and a remark
-constexpr int kRemarkColumn = 8;
 
-struct Options {
+struct SawnOptions {
     bool precise = false;
     std::optional<std::string> freight, company, customer, output;
 };
 
-// nullopt on a usage error.
-std::optional<Options> ParseOptions(const Args& args) {
-    Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--precise") {
-            options.precise = true;
-            continue;
-        }
-        std::optional<std::string>* target = arg == "--freight"    ? &options.freight
-                                             : arg == "--company"  ? &options.company
-                                             : arg == "--customer" ? &options.customer
-                                             : arg == "-o"         ? &options.output
-                                                                   : nullptr;
-        if (target == nullptr || i + 1 >= args.size()) return std::nullopt;
-        *target = args[++i];
-    }
-    return options;
-}
-
-}  // namespace
-
-int RunSawn(const Args& args) {
-    const std::optional<Options> options = ParseOptions(args);
-    if (!options) return UsageError("sawn");
-
+int RunSawn(const SawnOptions& options) {
     std::vector<std::vector<std::string>> lines;
     std::string line;
     for (int number = 1; std::getline(std::cin, line); ++number) {
@@ -83,22 +61,19 @@ int RunSawn(const Args& args) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         const std::vector<std::string>& fields = lines[i];
-        // Fields 0-5 go to columns 0-5, the remark to column 8.
+        // Fields 0-5 go to the length to the price, the remark to its column.
         for (std::size_t f = 0; f < fields.size(); ++f)
-            sheet.setText(row, f < 6 ? static_cast<int>(f) : kRemarkColumn, fields[f]);
+            sheet.setText(row, f < 6 ? sawncol::kLength + static_cast<int>(f) : sawncol::kRemark, fields[f]);
     }
-    if (options->freight) sheet.setText(sheet.rowCount() - 1, 6, *options->freight);
-    if (options->precise) bench.clickPrecise();
-
-    // The cursor moves, and the sheet recalculates.
-    sheet.clearCurrentCell();
-    sheet.setCurrentCell(1, 0);
+    if (options.freight) sheet.setText(sheet.rowCount() - 1, sawntotal::kFreight, *options.freight);
+    if (options.precise) bench.clickPrecise();
+    page.recalculate();
 
     int status = 0;
-    if (options->company) bench.companyBox.setText(*options->company);
-    if (options->customer) bench.sawnCustomerBox.setText(*options->customer);
-    if (options->output) {
-        session.desktop().saveFileAnswers.push_back(*options->output);
+    if (options.company) bench.companyBox.setText(*options.company);
+    if (options.customer) bench.sawnCustomerBox.setText(*options.customer);
+    if (options.output) {
+        session.desktop().saveFileAnswers.push_back(*options.output);
         // A failed save names itself in a message, already on stderr.
         if (!page.save()) status = 1;
     }
@@ -107,6 +82,18 @@ int RunSawn(const Args& args) {
     std::fwrite(tsv.data(), 1, tsv.size(), stdout);
     if (std::fflush(stdout) != 0) status = 1;
     return status;
+}
+
+}  // namespace
+
+Runner DeclareSawn(CLI::App& app) {
+    auto options = std::make_shared<SawnOptions>();
+    app.add_flag("--precise", options->precise, "values to the cent (精确计算)");
+    app.add_option("--freight", options->freight, "the freight cell of the totals row (运费)");
+    app.add_option("--company", options->company, "the company box (制表单位)");
+    app.add_option("--customer", options->customer, "the customer box (客户单位)");
+    app.add_option("-o", options->output, "save the sheet as this calculation file");
+    return [options] { return RunSawn(*options); };
 }
 
 }  // namespace csb::cli

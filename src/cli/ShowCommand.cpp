@@ -1,7 +1,10 @@
 // caisuanbao-cli show FILE: a table file (.Kv, .Kvy) as tab-separated text,
 // every row and column, hidden ones included.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/Commands.h"
@@ -10,17 +13,26 @@
 
 namespace csb::cli {
 
-int RunShow(const Args& args) {
-    if (args.size() != 1) return UsageError("show");
+namespace {
+
+int RunShow(const std::string& path) {
     Grid grid;
     std::string reason;
-    if (!TableFile::Load(grid, args[0], &reason)) {
-        std::fprintf(stderr, "caisuanbao-cli show: %s: %s\n", args[0].c_str(), reason.c_str());
+    if (!TableFile::Load(grid, path, &reason)) {
+        std::fprintf(stderr, "caisuanbao-cli show: %s: %s\n", path.c_str(), reason.c_str());
         return 1;
     }
     const std::string tsv = GridAsTsv(grid);
     std::fwrite(tsv.data(), 1, tsv.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+Runner DeclareShow(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    app.add_option("FILE", *path, "a calculation file (.Kv) or a report file (.Kvy)")->required();
+    return [path] { return RunShow(*path); };
 }
 
 }  // namespace csb::cli

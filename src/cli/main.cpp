@@ -1,8 +1,11 @@
 // caisuanbao-cli: the program's page code without a window, for batch work
 // and scripts.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "cli/Commands.h"
@@ -11,41 +14,70 @@ namespace csb::cli {
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
-        {"volume", "volume L D [N]", &RunVolume},
-        {"show", "show FILE", &RunShow},
-        {"log", "log [--step S] [--fee TEXT] [--precise] [--company TEXT] [--customer TEXT] [-o FILE.Kv]",
-         &RunLog},
+        {"volume", "volume L D [N]", "the unit volume of one log (and the line volume of N pieces)",
+         &DeclareVolume},
+        {"show", "show FILE", "a table file (.Kv, .Kvy) as tab-separated text", &DeclareShow},
+        {"log",
+         "log [--step S] [--fee TEXT] [--precise] [--company TEXT] [--customer TEXT] [-o FILE.Kv] < LINES",
+         "lines of logs typed into the log page; prints the list", &DeclareLog},
         {"sawn", "sawn [--precise] [--freight TEXT] [--company TEXT] [--customer TEXT] [-o FILE.Kv] < LINES",
-         &RunSawn},
-        {"report", "report receipt|transfer DIR [--title TEXT] [-o FILE.Kvy]", &RunReport},
+         "lines of sawn timber typed into the sawn page; prints the sheet", &DeclareSawn},
+        {"report", "report receipt|transfer DIR [--title TEXT] [-o FILE.Kvy]",
+         "the monthly report of a folder of calculation files", &DeclareReport},
     };
     return commands;
 }
 
-int UsageError(const Command& command) {
-    std::fprintf(stderr, "usage: caisuanbao-cli %s\n", command.usage);
-    return 2;
-}
-
 int UsageError(const char* name) {
-    for (const Command& c : AllCommands())
-        if (std::strcmp(c.name, name) == 0) return UsageError(c);
+    for (const Command& c : AllCommands()) {
+        if (std::strcmp(c.name, name) == 0) {
+            std::fprintf(stderr, "usage: caisuanbao-cli %s\n", c.usage);
+            break;
+        }
+    }
     return 2;
 }
 
 }  // namespace csb::cli
 
-static int PrintUsage() {
+namespace {
+
+int PrintUsage() {
     std::fprintf(stderr, "usage:\n");
     for (const auto& c : csb::cli::AllCommands()) std::fprintf(stderr, "  caisuanbao-cli %s\n", c.usage);
     return 2;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) return PrintUsage();
-    const std::string name = argv[1];
-    for (const auto& c : csb::cli::AllCommands()) {
-        if (name == c.name) return c.run(csb::cli::Args(argv + 2, argv + argc));
+    using namespace csb::cli;
+    CLI::App app{"材算宝 without a window: the pages' own code for batch work and scripts", "caisuanbao-cli"};
+    app.require_subcommand(1);
+    // A repeated option takes its last value, as scripts that append
+    // options expect.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    std::map<const CLI::App*, std::pair<const Command*, Runner>> runners;
+    for (const Command& command : AllCommands()) {
+        CLI::App* sub = app.add_subcommand(command.name, command.summary);
+        runners[sub] = {&command, command.declare(*sub)};
     }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        for (const auto& [sub, entry] : runners) {
+            if (sub->parsed()) {
+                std::fprintf(stderr, "caisuanbao-cli %s: %s\n", entry.first->name, error.what());
+                return UsageError(entry.first->name);
+            }
+        }
+        return PrintUsage();
+    }
+    for (const auto& [sub, entry] : runners)
+        if (sub->parsed()) return entry.second();
     return PrintUsage();
 }

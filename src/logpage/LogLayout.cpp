@@ -48,9 +48,9 @@ void WriteLogTotalsPlaceholder(Grid& grid, int row) {
 void ApplyLogGridStyle(Grid& grid, const SettingsStore& settings, bool withColumn7Width) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
-    grid.setTextColor(0, kLogRemarkColumn, rows, kLogRemarkColumn, kRed);
+    grid.setTextColor(0, logcol::kRemark, rows, logcol::kRemark, kRed);
     ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kLogFontSize, key::kLogFace);
-    if (withColumn7Width) grid.setColumnWidth(kLogRemarkColumn, kLogRemarkWidth);
+    if (withColumn7Width) grid.setColumnWidth(logcol::kRemark, kLogRemarkWidth);
     ApplyStoredRowHeight(grid, settings, key::kLogRowHeight);
 }
 

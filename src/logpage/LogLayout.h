@@ -15,8 +15,25 @@ inline constexpr int kLogColumns = 9;
 // Columns of LogGrid whose widths the settings remember (the hidden parking
 // column 8 is not one of them).
 inline constexpr int kLogStoredWidthColumns = 8;
-inline constexpr int kLogRemarkColumn = 7;
 inline constexpr int kLogRemarkWidth = 156;
+
+// InputGrid: row 0 holds the headers, row 1 is where the clerk types.
+inline constexpr int kInputRow = 1;
+namespace inputcol {
+inline constexpr int kStep = 0, kFee = 1, kMode = 2, kLength = 3, kDiameter = 4, kPieces = 5, kPrice = 6;
+}
+
+// LogGrid: row 0 holds the headers, rows 1 to rowCount - 2 the lines, the
+// last row the totals. Column 8 is hidden: a place to park the cursor.
+namespace logcol {
+inline constexpr int kLength = 0, kDiameter = 1, kPieces = 2, kVolume = 3, kPrice = 4, kValue = 5, kMode = 6,
+                     kRemark = 7, kParking = 8;
+}
+// The cells of the totals row. A list without an unloading fee has no fee
+// cell, and its pieces and volume move one column right (to 2 and 3).
+namespace logtotal {
+inline constexpr int kLabel = 0, kPieces = 1, kVolume = 2, kValue = 3, kFee = 4, kNet = 5;
+}
 
 // InputGrid's headers in row 0 and its column widths (1 and 3: 80, 4: 85).
 void LayoutInputGrid(Grid& grid);

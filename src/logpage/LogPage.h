@@ -15,10 +15,13 @@ public:
     LogPage& operator=(const LogPage&) = delete;
 
     // Commands of the page's buttons.
-    void clearInput();    // "清空输入"
-    void clearList();     // "清空列表"
-    void open();          // "打开"
-    void save();          // "保存"
+    void clearInput();  // "清空输入"
+    void clearList();   // "清空列表"
+    // "打开": true when a file replaced the list (a file that cannot be
+    // read is named in a message and changes nothing).
+    bool open();
+    // "保存": true when the file was written (a failure is named in a message).
+    bool save();
     void instructions();  // "使用说明"
 
     // Handlers (attached to the grids; public so that views and tests can
@@ -29,8 +32,13 @@ public:
 
     // Appends the input row as a new line and recalculates.
     void addLine();
-    void fullRecalculation();
-    void netOnlyRecalculation();
+    // The full recalculation: every line's volume and value, the totals, the
+    // unloading fee and the net value, then the list's style again.
+    void recalculate();
+    // Only the net value, from the value and the fee the totals row shows
+    // (what a move onto the fee or the value cell of the totals runs, so a
+    // fee typed there is kept).
+    void recalculateNet();
 
 private:
     void finishRecalculation();

@@ -18,7 +18,7 @@ void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStore
         grid.setText(0, column, reporttext::kReceiptHeaders[column]);
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
-    grid.setTextColor(0, kReportRemarkColumn, rows, kReportRemarkColumn, Rgb(255, 0, 0));
+    grid.setTextColor(0, reportcol::kRemark, rows, reportcol::kRemark, Rgb(255, 0, 0));
     ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kReportFontSize, key::kReportFace);
     ApplyStoredRowHeight(grid, settings, key::kReportRowHeight);
     if (withStoredWidths)

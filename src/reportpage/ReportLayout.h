@@ -11,7 +11,14 @@ class SettingsStore;
 inline constexpr int kReportColumns = 8;
 // Columns of ReportGrid whose widths the settings remember (not the hidden 7).
 inline constexpr int kReportStoredWidthColumns = 7;
-inline constexpr int kReportRemarkColumn = 6;
+
+// ReportGrid: row 0 holds the headers, then one row per file, a blank row
+// and the totals row. The hidden column 7 keeps the report's title in its
+// header.
+namespace reportcol {
+inline constexpr int kName = 0, kPieces = 1, kVolume = 2, kValue = 3, kFee = 4, kNet = 5, kRemark = 6,
+                     kTitle = 7;
+}
 
 // Widths (0: 213, 1 and 6: 80, 7: hidden), the receipt headers, the red
 // remarks column, the stored font, bold and centred everywhere, the stored

@@ -175,7 +175,7 @@ bool ReportPage::makeReport(const Kind& kind) {
         // No totals row where the report looks for one: the clerk sees which
         // file was left out, and the totals hold only what was read.
         if (!loaded || rows < 3 || columns < minimumColumns) {
-            m_report.setText(row, kReportRemarkColumn, reporttext::kUnreadable);
+            m_report.setText(row, reportcol::kRemark, reporttext::kUnreadable);
             continue;
         }
         for (int k = 0; k < kCopiedColumns; ++k)
@@ -206,7 +206,7 @@ bool ReportPage::makeReport(const Kind& kind) {
     m_report.setFontName(0, 0, rowCount, columnCount, kReportFace);
     m_report.setFontBold(0, 0, rowCount, columnCount, true);
     m_report.setCentered(0, 0, rowCount, columnCount);
-    m_report.setTextColor(0, kReportRemarkColumn, rowCount, kReportRemarkColumn, kRed);
+    m_report.setTextColor(0, reportcol::kRemark, rowCount, reportcol::kRemark, kRed);
     m_report.setCurrentCell(last, columnCount - 1);
     return true;
 }
@@ -239,7 +239,7 @@ bool ReportPage::open() {
     // header and into the remarks header; files that carry it only in the
     // remarks header open with it too.
     std::string title = m_report.text(0, lastColumn);
-    if (title.empty()) title = m_report.text(0, kReportRemarkColumn);
+    if (title.empty()) title = m_report.text(0, reportcol::kRemark);
     m_services.desktop.message(reporttext::kOpened + title, reporttext::kCaption);
     return true;
 }
@@ -256,7 +256,7 @@ bool ReportPage::save() {
 
     // The title stays on the sheet whether or not a file is written.
     if (m_report.rowCount() < 1) m_report.setRowCount(1);
-    m_report.setText(0, kReportRemarkColumn, *title);
+    m_report.setText(0, reportcol::kRemark, *title);
     m_report.setText(0, m_report.columnCount() - 1, *title);
 
     const auto path = m_services.desktop.saveFile(

@@ -25,7 +25,7 @@ void LayoutSawnGrid(Grid& grid) {
 void ApplySawnGridStyle(Grid& grid, const SettingsStore& settings) {
     const int last = kSawnStoredWidthColumns - 1;
     ApplyStoredFont(grid, 0, 0, kSawnStyledLastRow, last, settings, key::kSawnFontSize, key::kSawnFace);
-    grid.setTextColor(0, kSawnRemarkColumn, grid.rowCount(), kSawnRemarkColumn, Rgb(255, 0, 0));
+    grid.setTextColor(0, sawncol::kRemark, grid.rowCount(), sawncol::kRemark, Rgb(255, 0, 0));
     ApplyStoredRowHeight(grid, settings, key::kSawnRowHeight);
 }
 

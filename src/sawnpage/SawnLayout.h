@@ -13,7 +13,16 @@ inline constexpr int kSawnColumns = 10;
 inline constexpr int kSawnDesignRows = 5;
 // Columns of SawnGrid whose widths the settings remember (not the hidden 9).
 inline constexpr int kSawnStoredWidthColumns = 9;
-inline constexpr int kSawnRemarkColumn = 8;
+// SawnGrid: row 0 holds the headers, rows 1 to rowCount - 2 the lines, the
+// last row the totals. Column 9 is hidden.
+namespace sawncol {
+inline constexpr int kLength = 0, kWidth = 1, kThickness = 2, kPieces = 3, kBundles = 4, kPrice = 5,
+                     kVolume = 6, kValue = 7, kRemark = 8, kHidden = 9;
+}
+// The cells of the totals row (columns 1-2 and 3-4 are merged).
+namespace sawntotal {
+inline constexpr int kLabel = 0, kBundles = 1, kVolume = 3, kValue = 5, kFreight = 6, kNet = 7;
+}
 // The style reaches rows 0 to 18 only; rows added beyond keep the defaults.
 inline constexpr int kSawnStyledLastRow = 18;
 

@@ -1,5 +1,6 @@
 #include "sawnpage/SawnPage.h"
 
+#include <optional>
 #include <string>
 
 #include "base/Numbers.h"
@@ -8,22 +9,25 @@
 #include "pagekit/StoredWidths.h"
 #include "pagekit/texts.h"
 #include "sawnpage/SawnLayout.h"
+#include "sawnpage/SawnRules.h"
 #include "sawnpage/texts.h"
 
 namespace csb {
 
+using namespace sawncol;
+
 namespace {
 
-// Columns of the sheet.
-constexpr int kLength = 0, kWidth = 1, kThickness = 2, kPieces = 3, kBundles = 4, kPrice = 5, kVolume = 6,
-              kValue = 7;
-// Cells of the totals row (columns 1-2 and 3-4 are merged).
-constexpr int kTotalBundles = 1, kTotalVolume = 3, kTotalValue = 5, kFreight = 6, kNet = 7;
 constexpr int kFirstDataRow = 1;
 
-constexpr double kValueLimit = 1000000000;
-
 std::string TotalText(const std::string& number, const char* unit) { return "=" + number + unit; }
+
+// A factor of the volume: none where the cell is truly empty; a space or a
+// word is a factor that reads as 0.
+std::optional<double> Factor(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return ToNumber(text);
+}
 
 }  // namespace
 
@@ -48,52 +52,42 @@ void SawnPage::recalculate() {
     const bool precise = m_services.precise();
 
     for (int r = kFirstDataRow; r <= n - 2; ++r) {
-        const double length = ToNumber(m_sawn.text(r, kLength));
-        const double width = ToNumber(m_sawn.text(r, kWidth));
-        const double thickness = ToNumber(m_sawn.text(r, kThickness));
-        // Metres by millimetres by millimetres, grouped exactly so: another
-        // grouping can differ in the last digit the cell shows.
-        double volume = ((length * width) / 1000 * thickness) / 1000;
-        // Only a truly empty cell is left out: a space or a word is a factor
-        // that reads as 0.
-        if (!m_sawn.text(r, kPieces).empty()) volume *= ToNumber(m_sawn.text(r, kPieces));
-        if (!m_sawn.text(r, kBundles).empty()) volume *= ToNumber(m_sawn.text(r, kBundles));
+        const double volume =
+            SawnLineVolume(ToNumber(m_sawn.text(r, kLength)), ToNumber(m_sawn.text(r, kWidth)),
+                           ToNumber(m_sawn.text(r, kThickness)), Factor(m_sawn.text(r, kPieces)),
+                           Factor(m_sawn.text(r, kBundles)));
         m_sawn.setNumber(r, kVolume, volume);
-
         // The value is computed from the volume as shown, not the unrounded double.
-        const double value = ToNumber(m_sawn.text(r, kVolume)) * ToNumber(m_sawn.text(r, kPrice));
-        if (precise) {
-            m_sawn.setNumber(r, kValue, RoundToPlaces(value, 2));
-        } else {
-            // The whole number stays true beyond 32 bits; the warning below
-            // still points the clerk to precise mode for such lines.
-            m_sawn.setInteger(r, kValue, WholePart(value));
-            if (NumGreater(RoundToPlaces(value, 2), kValueLimit))
-                m_services.desktop.message(sawntext::kOverLimit, text::kCaption);
-        }
+        const SawnLineValue line = ComputeSawnLineValue(ToNumber(m_sawn.text(r, kVolume)),
+                                                        ToNumber(m_sawn.text(r, kPrice)), precise);
+        if (precise)
+            m_sawn.setNumber(r, kValue, line.value);
+        else
+            m_sawn.setInteger(r, kValue, WholePart(line.value));
+        // The whole number stays true beyond 32 bits; the warning still
+        // points the clerk to precise mode for such lines.
+        if (line.overLimit) m_services.desktop.message(sawntext::kOverLimit, text::kCaption);
     }
 
     // The totals are written once per line with the running sums, so a sheet
     // without lines keeps whatever its totals row held.
-    double sumBundles = 0, sumVolume = 0, sumValue = 0;
+    SawnTotals sum;
     for (int r = kFirstDataRow; r <= n - 2; ++r) {
-        sumBundles += ToNumber(m_sawn.text(r, kBundles));
-        sumVolume += ToNumber(m_sawn.text(r, kVolume));
-        sumValue += ToNumber(m_sawn.text(r, kValue));
-        m_sawn.setText(totals, kTotalBundles, TotalText(ToText(sumBundles), sawntext::kBundlesUnit));
-        m_sawn.setText(totals, kTotalVolume, TotalText(ToText(sumVolume), sawntext::kVolumeUnit));
-        m_sawn.setText(totals, kTotalValue, TotalText(ToText(sumValue), sawntext::kYuanUnit));
+        sum.add(ToNumber(m_sawn.text(r, kBundles)), ToNumber(m_sawn.text(r, kVolume)),
+                ToNumber(m_sawn.text(r, kValue)));
+        m_sawn.setText(totals, sawntotal::kBundles, TotalText(ToText(sum.bundles), sawntext::kBundlesUnit));
+        m_sawn.setText(totals, sawntotal::kVolume, TotalText(ToText(sum.volume), sawntext::kVolumeUnit));
+        m_sawn.setText(totals, sawntotal::kValue, TotalText(ToText(sum.value), sawntext::kYuanUnit));
     }
 
     // The freight is whatever number the clerk typed into its cell; its sign
     // and words are dropped ("-运费 350元" deducts 350).
-    const double totalValue = ExtractNumber(m_sawn.text(totals, kTotalValue));
-    const double freight = ExtractNumber(m_sawn.text(totals, kFreight));
-    const double net = totalValue - freight;
-    const std::string netText = precise ? ToText(RoundToPlaces(net, 2)) : ToText(WholePart(net));
-    m_sawn.setText(totals, kNet, TotalText(netText, sawntext::kYuanUnit));
+    const double net = SawnNet(ExtractNumber(m_sawn.text(totals, sawntotal::kValue)),
+                               ExtractNumber(m_sawn.text(totals, sawntotal::kFreight)), precise);
+    const std::string netText = precise ? ToText(net) : ToText(WholePart(net));
+    m_sawn.setText(totals, sawntotal::kNet, TotalText(netText, sawntext::kYuanUnit));
 
-    m_sawn.setTextColor(0, kSawnRemarkColumn, totals, kSawnRemarkColumn, Rgb(255, 0, 0));
+    m_sawn.setTextColor(0, sawncol::kRemark, totals, sawncol::kRemark, Rgb(255, 0, 0));
 }
 
 // ---- keys -------------------------------------------------------------------

@@ -102,18 +102,16 @@ void Workbench::loadRememberedTexts() {
 void Workbench::clickPrecise() {
     m_precise = !m_precise;
 
-    // Moving to the row past the end ends any edit (keeping its text) and
-    // leaves each grid without a current cell, so the next moves always fire.
+    // Ends any edit (keeping its text) and leaves each grid without a current
+    // cell, so the next moves always fire.
     ClearCurrentCells(m_services);
 
-    // Visiting column 5 of each totals row recalculates it under the new mode.
+    // Both lists recalculate under the new mode, each given the focus in
+    // turn as a click into it would.
     focus(logGrid);
-    logGrid.setCurrentCell(logGrid.rowCount() - 1, 5);
-    logGrid.setCurrentCell(logGrid.rowCount(), 5);
-
+    m_logPage->recalculateNet();
     focus(sawnGrid);
-    sawnGrid.setCurrentCell(sawnGrid.rowCount() - 1, 5);
-    sawnGrid.setCurrentCell(sawnGrid.rowCount(), 5);
+    m_sawnPage->recalculate();
 }
 
 Color Workbench::drawColor() {

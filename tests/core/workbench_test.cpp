@@ -15,6 +15,7 @@
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/texts.h"
+#include "sawnpage/SawnLayout.h"
 #include "workbench/texts.h"
 
 namespace csb {
@@ -273,24 +274,18 @@ TEST_F(WorkbenchTest, ClearInputEmptiesTheRowAndTakesTheFocus) {
     EXPECT_EQ(bench.inputGrid.text(0, 0), "跳径(cm)");
 }
 
-TEST_F(WorkbenchTest, PreciseToggleKeepsTypedTextsAndEndsOnTheSawnSheet) {
+TEST_F(WorkbenchTest, PreciseToggleKeepsTypedTextsAndRecalculatesUnderTheNewMode) {
     Workbench& bench = startProgram();
-    // Record the cursor visits while keeping whatever the pages attached.
-    std::vector<std::string> visits;
-    auto record = [&](Grid& grid, const char* name) {
-        grid.onCurrentCellChanged = [&grid, name, &visits, previous = grid.onCurrentCellChanged] {
-            visits.push_back(std::string(name) + std::to_string(grid.currentRow()) + "," +
-                             std::to_string(grid.currentColumn()));
-            if (previous) previous();
-        };
-    };
-    bench.sawnGrid.setCurrentCell(2, 1);
-    ASSERT_TRUE(bench.sawnGrid.beginEdit("150"));
+    // 4 m by 100 by 30 mm, ten a bundle, one bundle, at 1333 a cubic metre:
+    // 0.12 m3 worth 159.96 yuan.
+    Grid& sawn = bench.sawnGrid;
+    const char* line[] = {"4", "100", "30", "10", "1", "1333"};
+    for (int c = 0; c < 6; ++c) sawn.setText(1, sawncol::kLength + c, line[c]);
+    sawn.setCurrentCell(2, 1);
+    ASSERT_TRUE(sawn.beginEdit("150"));
     bench.focus(bench.logGrid);
     bench.logGrid.setCurrentCell(1, 7);
     ASSERT_TRUE(bench.logGrid.beginEdit("待复检"));
-    record(bench.logGrid, "log");
-    record(bench.sawnGrid, "sawn");
     m_desktop.focusRequests.clear();
 
     ASSERT_FALSE(bench.precise());
@@ -298,22 +293,21 @@ TEST_F(WorkbenchTest, PreciseToggleKeepsTypedTextsAndEndsOnTheSawnSheet) {
 
     EXPECT_TRUE(bench.precise());
     EXPECT_EQ(bench.logGrid.text(1, 7), "待复检");
-    EXPECT_EQ(bench.sawnGrid.text(2, 1), "150");
+    EXPECT_EQ(sawn.text(2, 1), "150");
     EXPECT_FALSE(bench.logGrid.isEditing());
-    EXPECT_FALSE(bench.sawnGrid.isEditing());
-    const std::vector<std::string> expectedVisits = {"log1,5", "sawn4,5"};
-    EXPECT_EQ(visits, expectedVisits);
-    const std::vector<Grid*> expectedFocus = {&bench.logGrid, &bench.sawnGrid};
+    EXPECT_FALSE(sawn.isEditing());
+    EXPECT_EQ(sawn.text(1, sawncol::kVolume), "0.12");
+    EXPECT_EQ(sawn.text(1, sawncol::kValue), "159.96");
+    const std::vector<Grid*> expectedFocus = {&bench.logGrid, &sawn};
     EXPECT_EQ(m_desktop.focusRequests, expectedFocus);
-    EXPECT_EQ(bench.focusedGrid(), &bench.sawnGrid);
+    EXPECT_EQ(bench.focusedGrid(), &sawn);
     EXPECT_FALSE(bench.inputGrid.hasCurrentCell());
     EXPECT_FALSE(bench.logGrid.hasCurrentCell());
-    EXPECT_FALSE(bench.sawnGrid.hasCurrentCell());
+    EXPECT_FALSE(sawn.hasCurrentCell());
 
-    // The cursors were left off the grids, so the next toggle fires again.
     bench.clickPrecise();
     EXPECT_FALSE(bench.precise());
-    EXPECT_EQ(visits.size(), 4u);
+    EXPECT_EQ(sawn.text(1, sawncol::kValue), "159");
 }
 
 TEST_F(WorkbenchTest, TimersFollowTheSeed) {
