@@ -24,14 +24,6 @@ bool LogFont::sameLook(const LogFont& other) const {
 
 namespace {
 
-// Calls a handler through a copy, so that a handler which replaces itself
-// while it runs does not destroy the code it is running.
-template <typename Handler, typename... Args>
-auto fire(const Handler& handler, Args... args) {
-    Handler copy = handler;
-    return copy(args...);
-}
-
 // What a new or reset cell holds: no text, default attributes, the grid's font.
 Cell blankCell(const LogFont& font) {
     Cell cell;
@@ -128,9 +120,7 @@ bool Grid::sameContent(const Grid& other) const {
            m_rulesA == other.m_rulesA && m_rulesB == other.m_rulesB;
 }
 
-void Grid::changed() {
-    if (onChanged) fire(onChanged);
-}
+void Grid::changed() { onChanged(); }
 
 // ---- sizes --------------------------------------------------------------------
 
@@ -450,7 +440,7 @@ void Grid::setCurrentCell(int row, int column) {
     changed();
     // Last, and with nothing held across it: the handler may move the cursor
     // again, append rows or rebuild the grid.
-    if (onCurrentCellChanged) fire(onCurrentCellChanged);
+    onCurrentCellChanged();
 }
 
 bool Grid::moveTo(int row, int column) {
@@ -569,16 +559,12 @@ bool Grid::pressKey(int key, int pageRows) {
     // A key that reaches the grid closes an open edit first, so that the
     // page's handler (Enter on a cell just typed) sees the typed text.
     if (m_editing) endEdit(key != vk::Escape);
-    if (onKeyDown && fire(onKeyDown, key)) return false;
+    if (onKeyDown(key)) return false;
     return navigateKey(key, pageRows);
 }
 
-void Grid::raiseGotFocus() {
-    if (onGotFocus) fire(onGotFocus);
-}
+void Grid::raiseGotFocus() { onGotFocus(); }
 
-void Grid::raiseColumnWidthChanged() {
-    if (onColumnWidthChanged) fire(onColumnWidthChanged);
-}
+void Grid::raiseColumnWidthChanged() { onColumnWidthChanged(); }
 
 }  // namespace csb

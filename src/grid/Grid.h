@@ -8,9 +8,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "grid/Event.h"
 
 namespace csb {
 
@@ -346,14 +347,16 @@ public:
     bool navigateKey(int key, int pageRows = 10);
 
     // ---- events -------------------------------------------------------------
-    // Handlers are attached by the pages; views and tests raise them.
-    std::function<void()> onCurrentCellChanged;
-    // Runs before the grid's own handling of the key; return true to consume it.
-    std::function<bool(int key)> onKeyDown;
-    std::function<void()> onGotFocus;
-    std::function<void()> onColumnWidthChanged;
-    // Views refresh on this; fired after any change visible on screen.
-    std::function<void()> onChanged;
+    // Pages connect their handlers, views their refresh; views and tests
+    // raise the user's events. Copying a grid copies none of its listeners.
+    Event<void()> onCurrentCellChanged;
+    // Runs before the grid's own handling of the key; a listener returns
+    // true to consume it (the listeners after it do not run).
+    Event<bool(int key)> onKeyDown;
+    Event<void()> onGotFocus;
+    Event<void()> onColumnWidthChanged;
+    // Views refresh on this; raised after any change visible on screen.
+    Event<void()> onChanged;
 
     // What a user's key press does: an open edit ends (keeping its text, or
     // cancelled by Escape), then the page's key-down handler runs and, unless

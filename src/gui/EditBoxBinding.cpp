@@ -13,13 +13,14 @@ void BindLineEdit(QLineEdit& edit, csb::EditBox& box) {
     // from setText, so a program assignment cannot echo back into the box.
     QObject::connect(&edit, &QLineEdit::textEdited, &edit,
                      [&box](const QString& text) { box.setText(text.toStdString()); });
-    box.onChanged = [&edit, &box] {
+    Connection refresh = box.onChanged.connect([&edit, &box] {
         const QString text = QString::fromStdString(box.text());
         if (edit.text() == text) return;  // typed here: leave the cursor alone
         const QSignalBlocker quiet(&edit);
         edit.setText(text);
-    };
-    QObject::connect(&edit, &QObject::destroyed, [&box] { box.onChanged = nullptr; });
+    });
+    // The box outlives the edit; the refresh goes with the edit.
+    QObject::connect(&edit, &QObject::destroyed, [refresh]() mutable { refresh.disconnect(); });
 }
 
 }  // namespace csb::gui

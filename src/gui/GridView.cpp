@@ -187,18 +187,12 @@ GridView::GridView(csb::Grid& grid, QWidget* parent) : QAbstractScrollArea(paren
         if (!m_syncingEditor && m_grid.isEditing()) m_grid.setEditText(ToStdString(text));
     });
 
-    m_chainedOnChanged = m_grid.onChanged;
-    m_grid.onChanged = [this] {
-        if (m_chainedOnChanged) m_chainedOnChanged();
-        modelChanged();
-    };
+    m_onGridChanged = m_grid.onChanged.connect([this] { modelChanged(); });
     refresh();
 }
 
-GridView::~GridView() {
-    // The grid lives on after its view: leave it with the handler it had.
-    m_grid.onChanged = m_chainedOnChanged;
-}
+// The grid lives on after its view; the view's listener goes with it.
+GridView::~GridView() = default;
 
 void GridView::refresh() {
     m_geometryDirty = true;
@@ -537,11 +531,7 @@ void GridView::placeEditor() {
 
 // ---- keys -----------------------------------------------------------------------
 
-bool GridView::runKeyDownHandler(int key) {
-    if (!m_grid.onKeyDown) return false;
-    const auto handler = m_grid.onKeyDown;  // it may replace itself
-    return handler(key);
-}
+bool GridView::runKeyDownHandler(int key) { return m_grid.onKeyDown(key); }
 
 void GridView::forwardKey(int key) {
     m_grid.pressKey(key, pageRows());

@@ -7,9 +7,8 @@
 //
 // Public API, kept small on purpose:
 //   GridView(grid, parent)    draws `grid`, which must outlive the view. The
-//                             view chains itself into grid.onChanged (a handler
-//                             set before is kept, runs first, and is given back
-//                             when the view goes); set handlers before, not after.
+//                             view listens to grid.onChanged for as long as it
+//                             lives, beside whatever else listens.
 //   refresh()                 repaint and recompute scroll ranges now; needed
 //                             only after changes that bypass onChanged (direct
 //                             edits through settings() or mergesRef()).
@@ -35,8 +34,9 @@
 //     column-width-changed once on release; focus arriving raises got-focus.
 
 #include <QAbstractScrollArea>
-#include <functional>
 #include <vector>
+
+#include "grid/Event.h"
 
 class QLineEdit;
 
@@ -106,7 +106,7 @@ private:
     void paintCell(QPainter& painter, int row, int col, const QRect& rect) const;
 
     csb::Grid& m_grid;
-    std::function<void()> m_chainedOnChanged;
+    csb::ScopedConnection m_onGridChanged;
     QLineEdit* m_editor = nullptr;
     bool m_syncingEditor = false;
     bool m_forwardingToEditor = false;

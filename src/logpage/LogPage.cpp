@@ -18,13 +18,13 @@ using namespace logcol;
 
 LogPage::LogPage(PageServices& services)
     : m_services(services), m_input(services.inputGrid), m_log(services.logGrid) {
-    m_input.onKeyDown = [this](int key) { return onInputKeyDown(key); };
-    m_log.onCurrentCellChanged = [this] { onLogCurrentCellChanged(); };
-    m_log.onColumnWidthChanged = [this] { onLogColumnWidthChanged(); };
+    m_input.onKeyDown.connect([this](int key) { return onInputKeyDown(key); });
+    m_log.onCurrentCellChanged.connect([this] { onLogCurrentCellChanged(); });
+    m_log.onColumnWidthChanged.connect([this] { onLogColumnWidthChanged(); });
     // Only one of the two grids shows a cursor, so the first click into the
     // list after typing in the input row always counts as a move.
-    m_input.onGotFocus = [this] { m_log.clearCurrentCell(); };
-    m_log.onGotFocus = [this] { m_input.clearCurrentCell(); };
+    m_input.onGotFocus.connect([this] { m_log.clearCurrentCell(); });
+    m_log.onGotFocus.connect([this] { m_input.clearCurrentCell(); });
 }
 
 // ---- commands ---------------------------------------------------------------

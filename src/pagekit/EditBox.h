@@ -5,9 +5,10 @@
 // through the same call, so the handler sees every change, including an
 // assignment of the text the box already holds.
 
-#include <functional>
 #include <string>
 #include <utility>
+
+#include "grid/Event.h"
 
 namespace csb {
 
@@ -22,14 +23,14 @@ public:
     // view show the text.
     void setText(std::string text) {
         m_text = std::move(text);
-        if (onTextChanged) onTextChanged();
-        if (onChanged) onChanged();
+        onTextChanged();
+        onChanged();
     }
 
-    // The page's handler; it reads text().
-    std::function<void()> onTextChanged;
-    // The view refreshes on this.
-    std::function<void()> onChanged;
+    // The page's handlers; they read text().
+    Event<void()> onTextChanged;
+    // The view refreshes on this, after the page's handlers.
+    Event<void()> onChanged;
 
 private:
     std::string m_text;

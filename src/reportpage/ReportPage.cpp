@@ -130,7 +130,7 @@ std::string CustomerName(const std::string& fileName) {
 
 ReportPage::ReportPage(PageServices& services)
     : m_services(services), m_report(services.reportGrid), m_work(services.workGrid) {
-    m_report.onColumnWidthChanged = [this] { onColumnWidthChanged(); };
+    m_report.onColumnWidthChanged.connect([this] { onColumnWidthChanged(); });
 }
 
 // ---- the two reports --------------------------------------------------------
@@ -263,10 +263,8 @@ bool ReportPage::save() {
         {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}});
     if (!path) return false;
 
-    // Saving clears a grid's current cell; the sheet on screen keeps its own.
-    Grid document(m_report);
     std::string reason;
-    if (!TableFile::Save(document, *path, &reason)) {
+    if (!TableFile::Save(m_report, *path, &reason)) {
         m_services.desktop.message(reporttext::kCannotSave + *path + "\n(" + reason + ")",
                                    reporttext::kCaption);
         return false;

@@ -433,12 +433,9 @@ void SetReason(std::string* reason, const std::string& text) {
 
 }  // namespace
 
-std::string Encode(Grid& grid) {
-    grid.clearCurrentCell();
+std::string Encode(const Grid& grid) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) grid.cellRef(r, c).state &= ~(state::Current | state::Selected);
 
     const GridSettings& s = grid.settings();
     const LogFont& defaultFont = grid.defaultFont();
@@ -467,7 +464,10 @@ std::string Encode(Grid& grid) {
             if (cell.attributeA != 0) attributeA.add(r, c).i32(cell.attributeA);
             if (cell.margin != kDefaultMargin) margins.add(r, c).i32(cell.margin);
             if (cell.flagB != 0) flagB.add(r, c).i32(1);
-            if (cell.state != 0) states.add(r, c).u32(cell.state);
+            // Where the cursor and the selection stand belongs to the screen,
+            // not to the document: a saved file has neither.
+            const std::uint32_t cellState = cell.state & ~(state::Current | state::Selected);
+            if (cellState != 0) states.add(r, c).u32(cellState);
         }
     }
 
@@ -569,7 +569,7 @@ bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
     return true;
 }
 
-bool Save(Grid& grid, const std::string& path, std::string* reason) {
+bool Save(const Grid& grid, const std::string& path, std::string* reason) {
     return WriteFileAtomically(path, Encode(grid), reason);
 }
 

@@ -30,18 +30,17 @@ inline constexpr std::int64_t kMaximumCells = 2'000'000;
 // Bigger than any file kMaximumCells cells with all their attributes make.
 inline constexpr std::size_t kMaximumFileSize = std::size_t{1} << 30;
 
-// Clears the grid's current cell and selection (so no cell is stored as
-// current or selected) and writes it to `path`, replacing an existing file.
-bool Save(Grid& grid, const std::string& path, std::string* reason = nullptr);
+// Writes the grid to `path`, replacing an existing file. No cell is stored
+// as current or selected; the grid itself is left as it is.
+bool Save(const Grid& grid, const std::string& path, std::string* reason = nullptr);
 
 // Reads the file into the grid, replacing its whole content. The grid's
 // default font, Enter-key behaviour and handlers stay; a file older than
 // version 5 carries no print settings, so the grid keeps its own.
 bool Load(Grid& grid, const std::string& path, std::string* reason = nullptr);
 
-// The same, in memory: the bytes Save writes (after clearing the current
-// cell and selection), and a load from bytes.
-std::string Encode(Grid& grid);
+// The same, in memory: the bytes Save writes, and a load from bytes.
+std::string Encode(const Grid& grid);
 bool Decode(std::string_view bytes, Grid& grid, std::string* reason = nullptr);
 
 }  // namespace csb::TableFile

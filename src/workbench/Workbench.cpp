@@ -57,7 +57,7 @@ Workbench::~Workbench() = default;
 void Workbench::bindBoxToKey(EditBox& box, const char* key) {
     // A failed write (no settings file could be made) is not reported: the
     // program runs on and simply remembers nothing.
-    box.onTextChanged = [this, &box, key] { m_settings.write(key, box.text()); };
+    box.onTextChanged.connect([this, &box, key] { m_settings.write(key, box.text()); });
 }
 
 void Workbench::start(unsigned seed) {

@@ -1,5 +1,6 @@
 #include "grid/Grid.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -30,13 +31,14 @@ protected:
         grid.setColumnWidth(9, 0);
         grid.merge(4, 1, 4, 2);
         grid.merge(4, 3, 4, 4);
-        grid.onCurrentCellChanged = [this] {
+        probe = grid.onCurrentCellChanged.connect([this] {
             ++fires;
             seen.push_back(current(grid));
-        };
+        });
     }
 
     Grid grid;
+    Connection probe;
     int fires = 0;
     std::vector<Pos> seen;  // the current cell as the handler saw it
 };
@@ -70,28 +72,48 @@ TEST_F(SheetGrid, CurrentCellEventFiresOnlyWhenTheCellChanges) {
 }
 
 TEST_F(SheetGrid, HandlerMayMoveTheCursorAgain) {
-    grid.onCurrentCellChanged = [this] {
+    probe.disconnect();
+    grid.onCurrentCellChanged.connect([this] {
         seen.push_back(current(grid));
         if (current(grid) == Pos{2, 2}) {
             grid.appendRow();
             grid.setCurrentCell(3, 5);
         }
-    };
+    });
     grid.setCurrentCell(2, 2);
     EXPECT_EQ(current(grid), (Pos{3, 5}));
     EXPECT_EQ(seen, (std::vector<Pos>{{2, 2}, {3, 5}}));
     EXPECT_EQ(grid.rowCount(), 6);
 }
 
-TEST_F(SheetGrid, HandlerMayReplaceItself) {
-    // The capture is used after the replacement, so it must still be alive.
-    grid.onCurrentCellChanged = [this, one = std::string("a text long enough for the heap")] {
-        grid.onCurrentCellChanged = [this] { fires += 100; };
-        fires += static_cast<int>(one.size()) - 30;
-    };
+TEST_F(SheetGrid, ListenersRunInOrderAndMayDisconnectThemselvesOrConnectOthers) {
+    // The probe of the fixture runs first, then these, in the order they came.
+    std::vector<std::string> calls;
+    Connection once;
+    once = grid.onCurrentCellChanged.connect([&, one = std::string("a capture long enough for the heap")] {
+        once.disconnect();
+        // Connected while the event runs: called from the next move on.
+        grid.onCurrentCellChanged.connect([&] { calls.push_back("late"); });
+        // The capture is used after the disconnection, so it must still be alive.
+        calls.push_back(one.substr(0, 4));
+    });
+    grid.onCurrentCellChanged.connect([&] { calls.push_back("second"); });
+
     grid.setCurrentCell(1, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a ca", "second"}));
     grid.setCurrentCell(1, 2);
-    EXPECT_EQ(fires, 101);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a ca", "second", "second", "late"}));
+    EXPECT_EQ(fires, 2);
+    EXPECT_FALSE(once.connected());
+
+    // A scoped connection ends with its scope.
+    {
+        ScopedConnection scoped = grid.onCurrentCellChanged.connect([&] { calls.push_back("scoped"); });
+        grid.setCurrentCell(1, 3);
+    }
+    grid.setCurrentCell(1, 4);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "scoped"), 1);
+    EXPECT_EQ(fires, 4);
 }
 
 TEST_F(SheetGrid, AGridOfOnlyFixedRowsHasNoCurrentCell) {
@@ -224,11 +246,17 @@ TEST_F(SheetGrid, NavigationKeysStayInsideTheScrollableCells) {
 }
 
 TEST_F(SheetGrid, AKeyTheKeyDownHandlerConsumesDoesNotMove) {
-    std::vector<int> keys;
-    grid.onKeyDown = [&](int key) {
+    // The first listener to consume a key stops it: the ones after it and
+    // the grid's own handling never see it.
+    std::vector<int> keys, laterKeys;
+    grid.onKeyDown.connect([&](int key) {
         keys.push_back(key);
         return key == vk::Return;
-    };
+    });
+    grid.onKeyDown.connect([&](int key) {
+        laterKeys.push_back(key);
+        return false;
+    });
     grid.setEnterKey(EnterKey::NextColumn);
     grid.setCurrentCell(1, 0);
     EXPECT_FALSE(grid.pressKey(vk::Return));
@@ -236,14 +264,15 @@ TEST_F(SheetGrid, AKeyTheKeyDownHandlerConsumesDoesNotMove) {
     EXPECT_TRUE(grid.pressKey(vk::Tab));
     EXPECT_EQ(current(grid), (Pos{1, 1}));
     EXPECT_EQ(keys, (std::vector<int>{vk::Return, vk::Tab}));
+    EXPECT_EQ(laterKeys, (std::vector<int>{vk::Tab}));
 }
 
 TEST_F(SheetGrid, AKeyPressClosesTheEditBeforeTheHandlerRuns) {
     std::vector<std::string> seenTexts;
-    grid.onKeyDown = [&](int) {
+    grid.onKeyDown.connect([&](int) {
         seenTexts.push_back(grid.text(1, 6));
         return false;
-    };
+    });
     grid.setEnterKey(EnterKey::NextColumn);
     grid.setCurrentCell(1, 6);
     ASSERT_TRUE(grid.beginEdit("1350"));
@@ -260,7 +289,7 @@ TEST_F(SheetGrid, AKeyPressClosesTheEditBeforeTheHandlerRuns) {
 TEST(Grid, RangeOperationsAreClippedToTheGrid) {
     Grid grid(4, 3);
     int changes = 0;
-    grid.onChanged = [&] { ++changes; };
+    grid.onChanged.connect([&] { ++changes; });
 
     grid.setFontBold(-5, -5, grid.rowCount(), grid.columnCount(), true);
     EXPECT_EQ(changes, 1);
@@ -437,15 +466,15 @@ TEST_F(SheetGrid, CopiesCarryContentButNotHandlersOrCursor) {
     EXPECT_TRUE(copy.sameContent(grid));
     EXPECT_FALSE(copy.hasCurrentCell());
     EXPECT_FALSE(copy.isEditing());
-    EXPECT_FALSE(copy.onCurrentCellChanged);
+    EXPECT_FALSE(copy.onCurrentCellChanged.connected());
 
     copy.setFontItalic(0, 0, 0, 0, true);
     EXPECT_FALSE(copy.sameContent(grid));
 
     Grid other(2, 2);
     int changes = 0;
-    other.onChanged = [&] { ++changes; };
-    other.onCurrentCellChanged = [&] { ++changes; };
+    other.onChanged.connect([&] { ++changes; });
+    other.onCurrentCellChanged.connect([&] { ++changes; });
     other.setCurrentCell(1, 1);
     changes = 0;
     other.assignContent(copy);
@@ -457,7 +486,7 @@ TEST_F(SheetGrid, CopiesCarryContentButNotHandlersOrCursor) {
 
     // Taking the content over leaves the same grid as copying it.
     Grid taken(2, 2);
-    taken.onCurrentCellChanged = [&] { ++changes; };
+    taken.onCurrentCellChanged.connect([&] { ++changes; });
     Grid source(copy);
     taken.assignContent(std::move(source));
     EXPECT_TRUE(taken.sameContent(copy));

@@ -331,10 +331,14 @@ TEST_F(TableFileTest, WritesExactlyTheLayout) {
 
     const std::string expected = h.build();
     ASSERT_GT(expected.size(), 540u);
+    const Grid before(g);
     EXPECT_EQ(TableFile::Encode(g), expected);
-    EXPECT_FALSE(g.hasCurrentCell());
-    EXPECT_EQ(g.cell(1, 1).state, 0u);
-    EXPECT_EQ(g.cell(2, 2).state, state::ReadOnly);
+    // The file holds no cursor or selection; the grid keeps both.
+    EXPECT_TRUE(g.sameContent(before));
+    EXPECT_EQ(g.currentRow(), 1);
+    EXPECT_EQ(g.currentColumn(), 1);
+    EXPECT_EQ(g.cell(1, 1).state, state::Current);
+    EXPECT_EQ(g.cell(2, 2).state, state::ReadOnly | state::Selected);
 }
 
 TEST_F(TableFileTest, RoundTripBringsBackTheWholeGrid) {

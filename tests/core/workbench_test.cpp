@@ -99,7 +99,7 @@ TEST_F(WorkbenchTest, MissingKeyGivesAnEmptyBoxAndIsStoredEmpty) {
 TEST_F(WorkbenchTest, EveryAssignmentToABoxStoresItsKey) {
     Workbench& bench = startProgram();
     int refreshes = 0;
-    bench.sawnCustomerBox.onChanged = [&] { ++refreshes; };
+    bench.sawnCustomerBox.onChanged.connect([&] { ++refreshes; });
     for (const char* text : {"乙", "乙", ""}) {
         bench.sawnCustomerBox.setText(text);
         EXPECT_EQ(storedKeys()["调货客户单位"], text);

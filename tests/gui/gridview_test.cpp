@@ -65,6 +65,7 @@ private:
     GridView* m_view = nullptr;
     QLineEdit* m_elsewhere = nullptr;  // another focusable widget in the window
     int m_moves = 0;
+    csb::Connection m_moveCounter;
 };
 
 // 6 rows x 4 columns, one frozen header row, 30 px rows, 100 px columns.
@@ -72,7 +73,7 @@ void GridViewTest::init() {
     m_grid = std::make_unique<Grid>(6, 4, 1, 0, 30, 100);
     for (int c = 0; c < 4; ++c) m_grid->setText(0, c, "列" + std::to_string(c));
     m_moves = 0;
-    m_grid->onCurrentCellChanged = [this] { ++m_moves; };
+    m_moveCounter = m_grid->onCurrentCellChanged.connect([this] { ++m_moves; });
 
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
@@ -95,10 +96,11 @@ void GridViewTest::cleanup() {
 
 void GridViewTest::clickFiresCurrentCellChangedOnce() {
     std::pair<int, int> seenInHandler{-1, -1};
-    m_grid->onCurrentCellChanged = [&] {
+    m_moveCounter.disconnect();
+    m_grid->onCurrentCellChanged.connect([&] {
         ++m_moves;
         seenInHandler = {m_grid->currentRow(), m_grid->currentColumn()};
-    };
+    });
     click(2, 1);
     QCOMPARE(m_moves, 1);
     QCOMPARE(seenInHandler, std::make_pair(2, 1));
@@ -271,10 +273,10 @@ void GridViewTest::keyHandlerRunsBeforeGrid() {
     };
     std::vector<Seen> seen;
     bool consume = true;
-    m_grid->onKeyDown = [&](int k) {
+    csb::Connection handler = m_grid->onKeyDown.connect([&](int k) {
         seen.push_back({k, m_grid->currentRow(), m_grid->text(1, 3)});
         return consume;
-    };
+    });
 
     click(1, 3);
     key(Qt::Key_Down);  // consumed: the grid does not move
@@ -301,10 +303,11 @@ void GridViewTest::keyHandlerRunsBeforeGrid() {
 
     // Keys typed into an open cell reach the handler as well; the ones it
     // consumes type nothing.
-    m_grid->onKeyDown = [&](int k) {
+    handler.disconnect();
+    m_grid->onKeyDown.connect([&](int k) {
         seen.push_back({k, m_grid->currentRow(), {}});
         return k == csb::vk::Add;
-    };
+    });
     m_grid->setCurrentCell(2, 3);
     seen.clear();
     type("4");
@@ -339,10 +342,10 @@ void GridViewTest::keysReachHandlerAsVirtualKeys() {
     QFETCH(int, modifiers);
     QFETCH(QList<int>, expected);
     QList<int> keys;
-    m_grid->onKeyDown = [&](int k) {
+    m_grid->onKeyDown.connect([&](int k) {
         keys.push_back(k);
         return true;
-    };
+    });
     click(2, 2);
     key(static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(keys, expected);
@@ -350,7 +353,7 @@ void GridViewTest::keysReachHandlerAsVirtualKeys() {
 
 void GridViewTest::columnBorderDragRaisesWidthChangedOnce() {
     std::vector<int> widthsSeen;
-    m_grid->onColumnWidthChanged = [&] { widthsSeen.push_back(m_grid->columnWidth(1)); };
+    m_grid->onColumnWidthChanged.connect([&] { widthsSeen.push_back(m_grid->columnWidth(1)); });
     QWidget* vp = m_view->viewport();
     const QRect header = m_view->cellRect(0, 1);
     const int border = header.left() + header.width();
@@ -402,7 +405,7 @@ void GridViewTest::columnBorderDragRaisesWidthChangedOnce() {
 
 void GridViewTest::gotFocusOnlyWhenFocusArrives() {
     int arrivals = 0;
-    m_grid->onGotFocus = [&] { ++arrivals; };
+    m_grid->onGotFocus.connect([&] { ++arrivals; });
     m_elsewhere->setFocus();
     m_view->setFocus();
     QCOMPARE(arrivals, 1);

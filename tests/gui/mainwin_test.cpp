@@ -181,10 +181,8 @@ void MainWinTest::pageCaptionsAndTips() {
 void MainWinTest::typingIntoTheCompanyBoxStoresEachChange() {
     QLineEdit* box = m_window->companyBox();
     int handled = 0;
-    m_bench->companyBox.onTextChanged = [&, store = m_bench->companyBox.onTextChanged] {
-        ++handled;
-        store();
-    };
+    // Counted beside the page's own handler, which stores the text.
+    m_bench->companyBox.onTextChanged.connect([&] { ++handled; });
     box->setFocus();
     box->end(false);
 
@@ -208,10 +206,7 @@ void MainWinTest::typingIntoTheCompanyBoxStoresEachChange() {
 
 void MainWinTest::programTextShowsWithoutComingBackAsTyping() {
     int handled = 0;
-    m_bench->logCustomerBox.onTextChanged = [&, store = m_bench->logCustomerBox.onTextChanged] {
-        ++handled;
-        store();
-    };
+    m_bench->logCustomerBox.onTextChanged.connect([&] { ++handled; });
     m_bench->logCustomerBox.setText("乙林场");
     QCOMPARE(m_window->logPage().customerBox->text(), QString("乙林场"));
     QCOMPARE(handled, 1);
