@@ -46,16 +46,21 @@ void LogPage::clearList() {
     LayoutLogGrid(m_log);
     ApplyLogGridStyle(m_log, m_services.settings, true);
     ApplyStoredWidths(m_log, m_services.settings, key::kLogWidthPrefix, kLogStoredWidthColumns);
+    markSaved();
     m_services.focus(m_input);
 }
 
 bool LogPage::open() {
-    return OpenCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kOpenTitle);
+    if (!OpenCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kOpenTitle)) return false;
+    markSaved();
+    return true;
 }
 
 bool LogPage::save() {
     ClearCurrentCells(m_services);
-    return SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kSaveTitle);
+    if (!SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kSaveTitle)) return false;
+    markSaved();
+    return true;
 }
 
 void LogPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

@@ -5,6 +5,7 @@
 // commands. Attaches its handlers to InputGrid and LogGrid when constructed.
 
 #include "pagekit/PageServices.h"
+#include "pagekit/SavedTexts.h"
 
 namespace csb {
 
@@ -23,6 +24,12 @@ public:
     // "保存": true when the file was written (a failure is named in a message).
     bool save();
     void instructions();  // "使用说明"
+
+    // True when the list holds lines and texts that were not saved since it
+    // was last saved, opened or cleared: what closing the window would lose.
+    bool modified() const { return m_log.rowCount() > 2 && m_saved.differs(m_log); }
+    // The list as it is now counts as saved (start-up, after its layout).
+    void markSaved() { m_saved.mark(m_log); }
 
     // Handlers (attached to the grids; public so that views and tests can
     // see what runs).
@@ -47,6 +54,7 @@ private:
     PageServices& m_services;
     Grid& m_input;
     Grid& m_log;
+    SavedTexts m_saved;
 };
 
 }  // namespace csb

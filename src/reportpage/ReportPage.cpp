@@ -220,6 +220,7 @@ void ReportPage::applyLayout(bool withStoredWidths) {
 void ReportPage::clearData() {
     m_report.setRowCount(1);
     applyLayout(true);
+    markSaved();
 }
 
 bool ReportPage::open() {
@@ -234,6 +235,7 @@ bool ReportPage::open() {
     }
     const int lastColumn = m_report.columnCount() - 1;
     m_report.setColumnWidth(lastColumn, 0);
+    markSaved();
 
     // The save command writes the title into the hidden last column's
     // header and into the remarks header; files that carry it only in the
@@ -269,6 +271,7 @@ bool ReportPage::save() {
                                    reporttext::kCaption);
         return false;
     }
+    markSaved();
     return true;
 }
 

@@ -6,6 +6,7 @@
 // Attaches its column-width handler to ReportGrid when constructed.
 
 #include "pagekit/PageServices.h"
+#include "pagekit/SavedTexts.h"
 
 namespace csb {
 
@@ -34,6 +35,13 @@ public:
     // "使用说明".
     void instructions();
 
+    // True when the sheet holds texts that were not saved since it was last
+    // saved, opened or cleared (a report just made, say): what closing the
+    // window would lose.
+    bool modified() const { return m_report.rowCount() > 1 && m_saved.differs(m_report); }
+    // The sheet as it is now counts as saved (start-up, after its layout).
+    void markSaved() { m_saved.mark(m_report); }
+
     // The look of ReportGrid: widths, receipt headers, red remarks, stored
     // font and row height and, when asked, the stored column widths.
     void applyLayout(bool withStoredWidths);
@@ -49,6 +57,7 @@ private:
     PageServices& m_services;
     Grid& m_report;
     Grid& m_work;
+    SavedTexts m_saved;
 };
 
 }  // namespace csb

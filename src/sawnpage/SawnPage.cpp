@@ -90,6 +90,17 @@ void SawnPage::recalculate() {
     m_sawn.setTextColor(0, sawncol::kRemark, totals, sawncol::kRemark, Rgb(255, 0, 0));
 }
 
+bool SawnPage::modified() const {
+    // An empty sheet fills with zeros as it recalculates; only a line with
+    // something typed into it is worth keeping.
+    bool typed = false;
+    for (int r = kFirstDataRow; r <= m_sawn.rowCount() - 2 && !typed; ++r) {
+        for (int c : {kLength, kWidth, kThickness, kPieces, kBundles, kPrice, kRemark})
+            typed = typed || !m_sawn.text(r, c).empty();
+    }
+    return typed && m_saved.differs(m_sawn);
+}
+
 // ---- keys -------------------------------------------------------------------
 
 bool SawnPage::onKeyDown(int key) {
@@ -125,12 +136,18 @@ void SawnPage::addRow() {
 
 bool SawnPage::open() {
     ClearCurrentCells(m_services);
-    return OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle);
+    if (!OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle))
+        return false;
+    markSaved();
+    return true;
 }
 
 bool SawnPage::save() {
     ClearCurrentCells(m_services);
-    return SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle);
+    if (!SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle))
+        return false;
+    markSaved();
+    return true;
 }
 
 void SawnPage::clearData() {
@@ -145,7 +162,10 @@ void SawnPage::clearData() {
     ApplySawnGridStyle(m_sawn, m_services.settings);
     ApplyStoredWidths(m_sawn, m_services.settings, key::kSawnWidthPrefix, kSawnStoredWidthColumns);
     m_services.focus(m_sawn);
+    // Landing on the first line recalculates the empty sheet; that is the
+    // cleared state too.
     m_sawn.setCurrentCell(kFirstDataRow, 0);
+    markSaved();
 }
 
 void SawnPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

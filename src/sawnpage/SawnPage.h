@@ -5,6 +5,7 @@
 // page's commands. Attaches its handlers to SawnGrid when constructed.
 
 #include "pagekit/PageServices.h"
+#include "pagekit/SavedTexts.h"
 
 namespace csb {
 
@@ -24,6 +25,12 @@ public:
     void clearData();     // "清空数据"
     void instructions();  // "使用说明"
 
+    // True when the sheet holds lines and texts that were not saved since it
+    // was last saved, opened or cleared: what closing the window would lose.
+    bool modified() const;
+    // The sheet as it is now counts as saved (start-up, after its layout).
+    void markSaved() { m_saved.mark(m_sawn); }
+
     // Handlers (attached to SawnGrid; public so that views and tests can see
     // what runs).
     void recalculate();
@@ -33,6 +40,7 @@ public:
 private:
     PageServices& m_services;
     Grid& m_sawn;
+    SavedTexts m_saved;
 };
 
 }  // namespace csb

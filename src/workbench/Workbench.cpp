@@ -80,6 +80,9 @@ void Workbench::start(unsigned seed) {
     ApplyStoredWidths(reportGrid, m_settings, key::kReportWidthPrefix, kReportStoredWidthColumns);
 
     clearInput();
+    m_logPage->markSaved();
+    m_sawnPage->markSaved();
+    m_reportPage->markSaved();
     m_hintInterval = 3000;
 }
 
