@@ -260,7 +260,6 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
     BindLineEdit(*m_sawn.customerBox, m_bench.sawnCustomerBox);
     m_sawn.hint = page->place(HintLabel(sawntext::kHint), "sawnHint", {5, 60, 520, 13});
 
-    // "打印" and "导出到Execl" are connected by the printing and export code.
     csb::SawnPage& sawn = m_bench.sawnPage();
     connect(m_sawn.addRow, &QPushButton::clicked, this, [&sawn] { sawn.addRow(); });
     connect(m_sawn.open, &QPushButton::clicked, this, [&sawn] { sawn.open(); });
@@ -284,7 +283,6 @@ void MainWin::buildReportPage(QWidget* pageWidget) {
     m_report.exportToSheet = page->place(Button(text::kExport), "reportExportButton", {587, 26, 104, 25});
     m_report.help = page->place(Button(text::kHelp), "reportHelpButton", {718, 26, 72, 25});
 
-    // "打印" and "导出到Execl" are connected by the printing and export code.
     csb::ReportPage& reports = m_bench.reportPage();
     connect(m_report.receiptReport, &QPushButton::clicked, this, [&reports] { reports.receiptReport(); });
     connect(m_report.transferReport, &QPushButton::clicked, this, [&reports] { reports.transferReport(); });

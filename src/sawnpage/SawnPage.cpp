@@ -35,8 +35,6 @@ SawnPage::SawnPage(PageServices& services) : m_services(services), m_sawn(servic
     m_sawn.onCurrentCellChanged.connect([this] { recalculate(); });
     m_sawn.onKeyDown.connect([this](int key) { return onKeyDown(key); });
     m_sawn.onColumnWidthChanged.connect([this] { onColumnWidthChanged(); });
-    // The customer box remembers its text through the Workbench's binding of
-    // it to its settings key; binding it here again would write twice.
 }
 
 // ---- recalculation ----------------------------------------------------------

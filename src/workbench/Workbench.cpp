@@ -40,9 +40,8 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
     inputGrid.setEnterKey(EnterKey::Default);
     logGrid.setEnterKey(EnterKey::NextColumn);
 
+    // Every change of the three boxes is remembered at once, whoever made it.
     bindBoxToKey(companyBox, key::kCompany);
-    // The customer boxes belong to the log and sawn pages; they remember
-    // their texts here until those pages take the handlers over.
     bindBoxToKey(logCustomerBox, key::kLogCustomer);
     bindBoxToKey(sawnCustomerBox, key::kSawnCustomer);
 
@@ -130,13 +129,11 @@ void Workbench::tickHint() {
 }
 
 void Workbench::tickUpdate() {
+    // Each tick draws the next interval; this copy checks no mailbox.
     m_updateInterval = m_random.draw(60000, 120000);
-    // The update check itself is added here.
 }
 
-void Workbench::tickNotice() {
-    // The notice check is added here.
-}
+void Workbench::tickNotice() {}
 
 void Workbench::focus(Grid& grid) {
     m_focused = &grid;
