@@ -13,6 +13,7 @@
 
 #include "../ProgramTest.h"
 #include "base/Numbers.h"
+#include "logpage/LogLayout.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -37,22 +38,22 @@ protected:
 
     // Types a text into a cell of the input row and presses Enter, as a clerk does.
     void typeAndEnter(int column, const std::string& text) {
-        input().setCurrentCell(1, column);
+        input().setCurrentCell(kInputRow, column);
         input().beginEdit(text);
         input().pressKey(vk::Return);
     }
 
     void setUpInput(const std::string& step, const std::string& fee) {
-        typeAndEnter(0, step);
-        typeAndEnter(1, fee);
+        typeAndEnter(inputcol::kStep, step);
+        typeAndEnter(inputcol::kFee, fee);
     }
 
     void enter(const Line& line) {
-        typeAndEnter(2, line.mode);
-        typeAndEnter(3, line.length);
-        typeAndEnter(4, line.diameter);
-        typeAndEnter(5, line.pieces);
-        typeAndEnter(6, line.price);  // Enter on "单价(元)" adds the line
+        typeAndEnter(inputcol::kMode, line.mode);
+        typeAndEnter(inputcol::kLength, line.length);
+        typeAndEnter(inputcol::kDiameter, line.diameter);
+        typeAndEnter(inputcol::kPieces, line.pieces);
+        typeAndEnter(inputcol::kPrice, line.price);  // Enter on "单价(元)" adds the line
     }
 
     void enterLot(const std::vector<Line>& lines, const std::string& fee, bool precise) {
@@ -108,8 +109,8 @@ TEST_F(LogPageTest, FeeRoundsUpToTheValuesUnitsDigit) {
     enterLot({{"4", "20", "10", "1350", ""}}, "27.5", false);
     EXPECT_EQ(totals()[4], "-码费50元");
     EXPECT_EQ(totals()[5], "=2110元");
-    bench().clickPrecise();       // the net-only recalculation keeps the fee typed...
-    list().setCurrentCell(1, 0);  // ...the next full one uses the exact fee
+    bench().clickPrecise();                     // the net-only recalculation keeps the fee typed...
+    list().setCurrentCell(1, logcol::kLength);  // ...the next full one uses the exact fee
     EXPECT_EQ(totals()[4], "-码费44元");
     EXPECT_EQ(totals()[5], "=2116元");
 }
@@ -121,7 +122,7 @@ TEST_F(LogPageTest, PiecesAreSummedAsWholeNumbersAfterEachAddition) {
 
 TEST_F(LogPageTest, EmptyListShowsThePlaceholdersInTheNoFeeArrangement) {
     setUpInput("", "12");
-    list().setCurrentCell(1, 2);
+    list().setCurrentCell(1, logcol::kPieces);
     EXPECT_EQ(totals(), (Row{"合计", "", "= 支", "= 立方", "", "= 元"}));
 }
 
@@ -129,10 +130,10 @@ TEST_F(LogPageTest, TypedFeeOverridesUntilTheNextFullRecalculation) {
     enterLot(kExampleLot, "12", false);
     const int totalsRow = list().rowCount() - 1;
     bench().focus(list());
-    list().setCurrentCell(totalsRow, 4);
+    list().setCurrentCell(totalsRow, logtotal::kFee);
     list().beginEdit("150");
     list().pressKey(vk::Return);  // to column 5: the net-only recalculation
-    EXPECT_EQ(list().currentColumn(), 5);
+    EXPECT_EQ(list().currentColumn(), logtotal::kNet);
     EXPECT_EQ(totals()[5], "=4172元");
     list().pressKey(vk::Return);  // to column 6: the full recalculation
     EXPECT_EQ(totals()[4], "-码费42元");
@@ -141,21 +142,21 @@ TEST_F(LogPageTest, TypedFeeOverridesUntilTheNextFullRecalculation) {
 
 TEST_F(LogPageTest, NetOnlyOnTheNoFeeFormComputesTheRightNet) {
     enterLot(kExampleLot, "", false);
-    list().setCurrentCell(list().rowCount() - 1, 5);  // would read the volume as the value
+    list().setCurrentCell(list().rowCount() - 1, logtotal::kNet);  // would read the volume as the value
     EXPECT_EQ(totals(), (Row{"合计", "", "=23支", "=3.1930立方", "", "=4322元"}));
 }
 
 TEST_F(LogPageTest, EntryAdvancesTheDiameterAndLeavesTheCursorOnPieces) {
-    typeAndEnter(0, "2");
+    typeAndEnter(inputcol::kStep, "2");
     enter({"4", "4", "7", "20", ""});
-    EXPECT_EQ(list().text(1, 1), "4");
-    EXPECT_EQ(input().text(1, 4), "6");
-    EXPECT_EQ(input().currentRow(), 1);
-    EXPECT_EQ(input().currentColumn(), 5);
+    EXPECT_EQ(list().text(1, logcol::kDiameter), "4");
+    EXPECT_EQ(input().text(kInputRow, inputcol::kDiameter), "6");
+    EXPECT_EQ(input().currentRow(), kInputRow);
+    EXPECT_EQ(input().currentColumn(), inputcol::kPieces);
 
     page().clearInput();
     enter({"4", "4", "7", "20", ""});
-    EXPECT_EQ(input().text(1, 4), "4");  // no step: the diameter stays
+    EXPECT_EQ(input().text(kInputRow, inputcol::kDiameter), "4");  // no step: the diameter stays
 }
 
 TEST_F(LogPageTest, ModeKeysAnywhereInTheInputRow) {
@@ -165,56 +166,57 @@ TEST_F(LogPageTest, ModeKeysAnywhereInTheInputRow) {
     } cases[] = {{vk::Control, "1"}, {vk::Shift, ""}, {vk::Add, "1"}, {vk::Subtract, ""}};
     for (int column : {0, 3, 6}) {
         for (const auto& c : cases) {
-            input().setCurrentCell(1, column);
+            input().setCurrentCell(kInputRow, column);
             input().pressKey(c.key);
-            EXPECT_EQ(input().text(1, 2), c.mode) << "key " << c.key << " column " << column;
+            EXPECT_EQ(input().text(kInputRow, inputcol::kMode), c.mode)
+                << "key " << c.key << " column " << column;
         }
     }
 }
 
 TEST_F(LogPageTest, EditedModeCellsBecomeModeTexts) {
     enterLot({{"2", "8", "5", "20", ""}, {"2", "8", "5", "20", "1"}}, "12", false);
-    list().setText(1, 6, "0");
-    list().setText(2, 6, "x");
-    list().setCurrentCell(1, 0);
-    EXPECT_EQ(list().text(1, 6), "支/元");
-    EXPECT_EQ(list().text(2, 6), "立方/元");
+    list().setText(1, logcol::kMode, "0");
+    list().setText(2, logcol::kMode, "x");
+    list().setCurrentCell(1, logcol::kLength);
+    EXPECT_EQ(list().text(1, logcol::kMode), "支/元");
+    EXPECT_EQ(list().text(2, logcol::kMode), "立方/元");
 }
 
 TEST_F(LogPageTest, OverLimitLineWarnsOnEveryPassOnlyWithoutPreciseMode) {
     enterLot({{"4", "20", "10", "1000000000", "1"}}, "12", false);
     EXPECT_EQ(m_desktop.messages.size(), 1u);
     // Beyond 32 bits the value shows its true whole number.
-    EXPECT_EQ(list().text(1, 5), "10000000000");
-    list().setCurrentCell(1, 0);
+    EXPECT_EQ(list().text(1, logcol::kValue), "10000000000");
+    list().setCurrentCell(1, logcol::kLength);
     EXPECT_EQ(m_desktop.messages.size(), 2u);
     EXPECT_EQ(m_desktop.messages.back().caption, "提示：");
 
     bench().clickPrecise();
-    list().setCurrentCell(1, 1);
+    list().setCurrentCell(1, logcol::kDiameter);
     EXPECT_EQ(m_desktop.messages.size(), 2u);
 }
 
 TEST_F(LogPageTest, ClearListLeavesThePlaceholdersAndTheNextLineGoesToRowOne) {
     enterLot(kExampleLot, "12", false);
-    list().setText(1, 7, "remark");
+    list().setText(1, logcol::kRemark, "remark");
     page().clearList();
     EXPECT_EQ(list().rowCount(), 2);
     EXPECT_EQ(totals(), (Row{"合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元"}));
-    EXPECT_EQ(list().text(1, 7), "");
+    EXPECT_EQ(list().text(1, logcol::kRemark), "");
     enter({"4", "20", "10", "1350", ""});
-    EXPECT_EQ(list().text(1, 0), "4");
+    EXPECT_EQ(list().text(1, logcol::kLength), "4");
     EXPECT_EQ(list().rowCount(), 3);
 }
 
 TEST_F(LogPageTest, ClearingDropsACellBeingTypedInto) {
     enterLot(kExampleLot, "12", false);
-    input().setCurrentCell(1, 3);
+    input().setCurrentCell(kInputRow, inputcol::kLength);
     input().beginEdit("4.5");
     page().clearInput();
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(input().text(1, c), "") << "input column " << c;
+    for (int c = 0; c < kInputColumns; ++c) EXPECT_EQ(input().text(kInputRow, c), "") << "input column " << c;
 
-    list().setCurrentCell(1, 0);
+    list().setCurrentCell(1, logcol::kLength);
     list().beginEdit("6");
     page().clearList();
     EXPECT_EQ(totals(), (Row{"合计", "= 支", "= 立方", "= 元", "-码费 元", "= 元"}));
@@ -223,8 +225,8 @@ TEST_F(LogPageTest, ClearingDropsACellBeingTypedInto) {
 TEST_F(LogPageTest, ValuesAndCountsNoIntegerHoldsStopAtTheLimit) {
     // Far past any real lot, but a typo must not wrap into a negative value.
     enterLot({{"4", "20", "1e10", "1e10", "1"}, {"4", "20", "1e30", "1", "1"}}, "12", false);
-    EXPECT_EQ(list().text(1, 5), "9223372036854775807");
-    EXPECT_EQ(list().text(1, 3).front(), '1');
+    EXPECT_EQ(list().text(1, logcol::kValue), "9223372036854775807");
+    EXPECT_EQ(list().text(1, logcol::kVolume).front(), '1');
     EXPECT_EQ(ExtractNumberText(totals()[1]), "9223372036854775807");
 }
 
@@ -232,7 +234,7 @@ TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     enterLot(kExampleLot, "12", false);
     const fs::path file = m_drive.root() / "收购柯老板原杉木.Kv";
     bench().companyBox.setText("林场");
-    list().setCurrentCell(2, 3);
+    list().setCurrentCell(2, logcol::kVolume);
     m_desktop.saveFileAnswers.push_back(file.string());
     page().save();
 
@@ -258,7 +260,7 @@ TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     EXPECT_EQ(list().rowCount(), 5);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 8; ++c) EXPECT_EQ(list().text(r, c), before.text(r, c)) << r << "," << c;
-    EXPECT_EQ(list().columnWidth(8), 0);
+    EXPECT_EQ(list().columnWidth(logcol::kParking), 0);
     EXPECT_EQ(bench().companyBox.text(), "林场");
     EXPECT_EQ(bench().logCustomerBox.text(), "收购柯老板原杉木");
     EXPECT_EQ(m_store->read("收货客户单位"), "收购柯老板原杉木");
@@ -288,9 +290,9 @@ TEST_F(LogPageTest, FailedOpenAndSaveChangeNothingAndSaySo) {
 }
 
 TEST_F(LogPageTest, NarrowColumnsCollapseAndWidthsAreStored) {
-    list().setColumnWidth(2, 8);
+    list().setColumnWidth(logcol::kPieces, 8);
     list().raiseColumnWidthChanged();
-    EXPECT_EQ(list().columnWidth(2), 0);
+    EXPECT_EQ(list().columnWidth(logcol::kPieces), 0);
     EXPECT_EQ(m_store->read("原木表格列宽2"), "0");
     EXPECT_EQ(m_store->read("原木表格列宽7"), "156");
 }

@@ -16,9 +16,11 @@
 #include "base/FileIo.h"
 #include "base/Numbers.h"
 #include "base/TextCodec.h"
+#include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
+#include "reportpage/ReportLayout.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 #include "workbench/Workbench.h"
@@ -212,11 +214,11 @@ TEST_F(ReportPageTest, ReportIsAppendedBelowAnOpenedReport) {
     m_desktop.folderAnswers.push_back(folder().string());
     ASSERT_TRUE(page().receiptReport());
 
-    EXPECT_EQ(report().text(0, 0), "客户名称");
-    EXPECT_EQ(report().text(1, 0), "旧行");
-    EXPECT_EQ(report().text(2, 0), "旧合计");
-    EXPECT_EQ(report().text(3, 0), "客户甲");
-    EXPECT_EQ(report().text(5, 1), "=2支");
+    EXPECT_EQ(report().text(0, reportcol::kName), "客户名称");
+    EXPECT_EQ(report().text(1, reportcol::kName), "旧行");
+    EXPECT_EQ(report().text(2, reportcol::kName), "旧合计");
+    EXPECT_EQ(report().text(3, reportcol::kName), "客户甲");
+    EXPECT_EQ(report().text(5, reportcol::kPieces), "=2支");
     EXPECT_EQ(report().rowCount(), 6);
 }
 
@@ -227,10 +229,10 @@ TEST_F(ReportPageTest, NamesInGbkBytesAreShownAsTheClerkWroteThem) {
                folder() / ToGbk("客户甲.Kv"));
     m_desktop.folderAnswers.push_back(folder().string());
     ASSERT_TRUE(page().receiptReport());
-    EXPECT_EQ(report().text(1, 0), "客户甲");
-    EXPECT_EQ(report().text(1, 1), "=2支");
-    EXPECT_EQ(report().text(2, 0), "客户乙");
-    EXPECT_EQ(report().text(4, 1), "=3支");
+    EXPECT_EQ(report().text(1, reportcol::kName), "客户甲");
+    EXPECT_EQ(report().text(1, reportcol::kPieces), "=2支");
+    EXPECT_EQ(report().text(2, reportcol::kName), "客户乙");
+    EXPECT_EQ(report().text(4, reportcol::kPieces), "=3支");
 }
 
 // Calculation files saved by the log page itself, not shaped by hand.
@@ -243,12 +245,12 @@ TEST_F(ReportPageTest, ReadsTheTotalsOfListsTheLogPageSaved) {
         LogPage& log = bench().logPage();
         log.clearList();
         Grid& input = bench().inputGrid;
-        for (int column = 0; column < 7; ++column) input.setText(1, column, "");
-        input.setText(1, 1, lot.feeRate);
-        input.setText(1, 3, "4");
-        input.setText(1, 4, "20");
-        input.setText(1, 5, "10");
-        input.setText(1, 6, "1350");
+        for (int column = 0; column < kInputColumns; ++column) input.setText(kInputRow, column, "");
+        input.setText(kInputRow, inputcol::kFee, lot.feeRate);
+        input.setText(kInputRow, inputcol::kLength, "4");
+        input.setText(kInputRow, inputcol::kDiameter, "20");
+        input.setText(kInputRow, inputcol::kPieces, "10");
+        input.setText(kInputRow, inputcol::kPrice, "1350");
         log.addLine();
         bench().logCustomerBox.setText(lot.customer);
         m_desktop.saveFileAnswers.push_back((folder() / (std::string(lot.customer) + ".Kv")).string());
@@ -261,15 +263,18 @@ TEST_F(ReportPageTest, ReadsTheTotalsOfListsTheLogPageSaved) {
 
     // Folder order puts 客户甲 first. 客户乙's list had no fee: its totals are
     // moved back under their headers.
-    EXPECT_EQ(report().text(1, 0), "客户甲");
-    EXPECT_NE(report().text(1, 4).find("-码费"), std::string::npos);
-    EXPECT_EQ(report().text(2, 0), "客户乙");
-    EXPECT_EQ(report().text(2, 1), bench().logGrid.text(2, 2));
-    EXPECT_EQ(report().text(2, 2), bench().logGrid.text(2, 3));
-    EXPECT_EQ(report().text(2, 3), bench().logGrid.text(2, 5));
-    EXPECT_EQ(report().text(2, 4), "");
-    const double pieces = ExtractNumber(report().text(1, 1)) + ExtractNumber(report().text(2, 1));
-    EXPECT_EQ(report().text(4, 1), "=" + ToText(pieces) + "支");
+    EXPECT_EQ(report().text(1, reportcol::kName), "客户甲");
+    EXPECT_NE(report().text(1, reportcol::kFee).find("-码费"), std::string::npos);
+    EXPECT_EQ(report().text(2, reportcol::kName), "客户乙");
+    // The list's totals row in the no-fee form: pieces in cell 2, volume in
+    // 3, the net (= the value) in 5.
+    EXPECT_EQ(report().text(2, reportcol::kPieces), bench().logGrid.text(2, 2));
+    EXPECT_EQ(report().text(2, reportcol::kVolume), bench().logGrid.text(2, 3));
+    EXPECT_EQ(report().text(2, reportcol::kValue), bench().logGrid.text(2, 5));
+    EXPECT_EQ(report().text(2, reportcol::kFee), "");
+    const double pieces = ExtractNumber(report().text(1, reportcol::kPieces)) +
+                          ExtractNumber(report().text(2, reportcol::kPieces));
+    EXPECT_EQ(report().text(4, reportcol::kPieces), "=" + ToText(pieces) + "支");
     EXPECT_EQ(pieces, 20);
 }
 
@@ -286,13 +291,13 @@ TEST_F(ReportPageTest, ClearKeepsOnlyTheHeaderWithTheStoredLook) {
     page().clearData();
 
     ASSERT_EQ(report().rowCount(), 1);
-    EXPECT_EQ(report().text(0, 1), "数量(支)");
-    EXPECT_EQ(report().text(0, 4), "卸码费(元)");
-    EXPECT_EQ(report().cell(0, 2).font.pixelSize(), 18);
-    EXPECT_EQ(report().columnWidth(0), 150);
-    EXPECT_EQ(report().columnWidth(3), 0);
-    EXPECT_EQ(report().columnWidth(7), 0);
-    EXPECT_EQ(report().cell(0, 6).textColor, kRed);
+    EXPECT_EQ(report().text(0, reportcol::kPieces), "数量(支)");
+    EXPECT_EQ(report().text(0, reportcol::kFee), "卸码费(元)");
+    EXPECT_EQ(report().cell(0, reportcol::kVolume).font.pixelSize(), 18);
+    EXPECT_EQ(report().columnWidth(reportcol::kName), 150);
+    EXPECT_EQ(report().columnWidth(reportcol::kValue), 0);
+    EXPECT_EQ(report().columnWidth(reportcol::kTitle), 0);
+    EXPECT_EQ(report().cell(0, reportcol::kRemark).textColor, kRed);
 }
 
 TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
@@ -312,13 +317,13 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     EXPECT_EQ(m_desktop.saveFileRequests[0].filter, "保存文件(*.Kvy)|*.Kvy");
     EXPECT_EQ(m_desktop.saveFileRequests[0].defaultExtension, "Kvy");
     EXPECT_EQ(m_desktop.saveFileRequests[0].title, "请选择您将要保存的文件到哪个目录并输入文件名");
-    EXPECT_EQ(report().text(0, 6), "三月收货");
+    EXPECT_EQ(report().text(0, reportcol::kRemark), "三月收货");
     EXPECT_TRUE(m_desktop.messages.empty());
     EXPECT_TRUE(report().hasCurrentCell());  // saving leaves the sheet as it was
 
     Grid saved;
     ASSERT_TRUE(TableFile::Load(saved, file.string()));
-    EXPECT_EQ(saved.text(0, 6), "三月收货");
+    EXPECT_EQ(saved.text(0, reportcol::kRemark), "三月收货");
     EXPECT_EQ(GridAsTsv(saved), GridAsTsv(report()));
 
     page().clearData();
@@ -331,12 +336,12 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     const ScriptedDesktop::Message opened{"你打开的报表是：三月收货", "提示："};
     EXPECT_EQ(m_desktop.messages, std::vector{opened});
     EXPECT_EQ(GridAsTsv(report()), GridAsTsv(saved));
-    EXPECT_EQ(report().columnWidth(7), 0);
+    EXPECT_EQ(report().columnWidth(reportcol::kTitle), 0);
 }
 
 TEST_F(ReportPageTest, FileWithTheTitleOnlyOverTheRemarksOpensWithIt) {
     Grid old(2, 8, 1, 0);
-    old.setText(0, 6, "二月收货");
+    old.setText(0, reportcol::kRemark, "二月收货");
     SaveOrFail(old, folder() / "二月.Kvy");
     m_desktop.openFileAnswers.push_back((folder() / "二月.Kvy").string());
 
@@ -371,11 +376,11 @@ TEST_F(ReportPageTest, CancelWritesNothing) {
     m_desktop.inputAnswers = {"四月收货"};
     EXPECT_FALSE(page().save());
     EXPECT_EQ(m_desktop.saveFileRequests.size(), 1u);
-    EXPECT_EQ(report().text(0, 6), "四月收货");
+    EXPECT_EQ(report().text(0, reportcol::kRemark), "四月收货");
     EXPECT_TRUE(fs::is_empty(folder()));
 
     EXPECT_FALSE(page().open());
-    EXPECT_EQ(report().text(0, 6), "四月收货");
+    EXPECT_EQ(report().text(0, reportcol::kRemark), "四月收货");
 }
 
 TEST_F(ReportPageTest, FailedSaveAndFailedOpenAreNamedAndChangeNothing) {
@@ -398,12 +403,12 @@ TEST_F(ReportPageTest, FailedSaveAndFailedOpenAreNamedAndChangeNothing) {
 }
 
 TEST_F(ReportPageTest, NarrowDraggedColumnsCollapseAndAllWidthsAreStored) {
-    report().setColumnWidth(3, 6);
-    report().setColumnWidth(5, 10);
+    report().setColumnWidth(reportcol::kValue, 6);
+    report().setColumnWidth(reportcol::kNet, 10);
     report().raiseColumnWidthChanged();
 
-    EXPECT_EQ(report().columnWidth(3), 0);
-    EXPECT_EQ(report().columnWidth(5), 10);
+    EXPECT_EQ(report().columnWidth(reportcol::kValue), 0);
+    EXPECT_EQ(report().columnWidth(reportcol::kNet), 10);
     const char* expected[] = {"213", "80", "100", "0", "100", "10", "80"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(m_store.read("报表表格列宽" + ToText(k)), expected[k]) << k;
     EXPECT_EQ(m_store.read("报表表格列宽7"), "");
@@ -436,14 +441,14 @@ TEST_F(ReportPageTest, CommandLinePrintsTheSheetTheButtonMakesAndSavesIt) {
     EXPECT_EQ(saved.status, 0) << saved.err;
     Grid file;
     ASSERT_TRUE(TableFile::Load(file, out));
-    EXPECT_EQ(file.text(0, 6), "三月收货");
-    EXPECT_EQ(file.text(0, 1), "捆(支)");
+    EXPECT_EQ(file.text(0, reportcol::kRemark), "三月收货");
+    EXPECT_EQ(file.text(0, reportcol::kPieces), "捆(支)");
     EXPECT_EQ(saved.out, GridAsTsv(file));
 
     const test::CliResult untitled = test::RunCli("report receipt " + dir + " -o '" + out + "'");
     EXPECT_EQ(untitled.status, 0) << untitled.err;
     ASSERT_TRUE(TableFile::Load(file, out));
-    EXPECT_EQ(file.text(0, 6), "2014年12月份收货清单报表");
+    EXPECT_EQ(file.text(0, reportcol::kRemark), "2014年12月份收货清单报表");
 }
 
 TEST(ReportCommandLine, RefusesWhatItCannotDo) {

@@ -14,6 +14,7 @@
 #include "CliRunner.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
+#include "sawnpage/SawnLayout.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 #include "workbench/Workbench.h"
@@ -67,8 +68,9 @@ protected:
     // Bundles, volume, value, freight, net.
     std::array<std::string, 5> totals() {
         const int t = totalsRow();
-        return {sheet().text(t, 1), sheet().text(t, 3), sheet().text(t, 5), sheet().text(t, 6),
-                sheet().text(t, 7)};
+        return {sheet().text(t, sawntotal::kBundles), sheet().text(t, sawntotal::kVolume),
+                sheet().text(t, sawntotal::kValue), sheet().text(t, sawntotal::kFreight),
+                sheet().text(t, sawntotal::kNet)};
     }
 
     std::string stored(const std::string& key) { return m_store->read(key); }
@@ -110,8 +112,8 @@ TEST_F(SawnPageTest, LineVolumeAndValue) {
         recalculate();
         SCOPED_TRACE(c.line[0] + "|" + c.line[1] + "|" + c.line[2] + "|" + c.line[3] + "|" + c.line[4] + "|" +
                      c.line[5] + (c.precise ? " precise" : ""));
-        EXPECT_EQ(sheet().text(1, 6), c.volume);
-        EXPECT_EQ(sheet().text(1, 7), c.value);
+        EXPECT_EQ(sheet().text(1, sawncol::kVolume), c.volume);
+        EXPECT_EQ(sheet().text(1, sawncol::kValue), c.value);
         EXPECT_TRUE(m_desktop.messages.empty());
     }
 }
@@ -119,12 +121,12 @@ TEST_F(SawnPageTest, LineVolumeAndValue) {
 TEST_F(SawnPageTest, PreciseToggleRecalculatesTheSheet) {
     typeLine(1, {"3.6", "150", "18", "12", "", "1350"});
     recalculate();
-    EXPECT_EQ(sheet().text(1, 7), "157");
+    EXPECT_EQ(sheet().text(1, sawncol::kValue), "157");
     bench().clickPrecise();
-    EXPECT_EQ(sheet().text(1, 7), "157.46");
+    EXPECT_EQ(sheet().text(1, sawncol::kValue), "157.46");
     EXPECT_EQ(totals()[4], "=157.46元");
     bench().clickPrecise();
-    EXPECT_EQ(sheet().text(1, 7), "157");
+    EXPECT_EQ(sheet().text(1, sawncol::kValue), "157");
     EXPECT_EQ(totals()[4], "=157元");
 }
 
@@ -186,7 +188,8 @@ TEST_F(SawnPageTest, RemarksAreRedInEveryRowAfterARecalculation) {
     for (int i = 0; i < 20; ++i) page().addRow();
     sheet().setTextColor(0, 8, sheet().rowCount(), 8, kDefaultColor);
     recalculate();
-    for (int r = 0; r < sheet().rowCount(); ++r) EXPECT_EQ(sheet().cell(r, 8).textColor, Rgb(255, 0, 0)) << r;
+    for (int r = 0; r < sheet().rowCount(); ++r)
+        EXPECT_EQ(sheet().cell(r, sawncol::kRemark).textColor, Rgb(255, 0, 0)) << r;
 }
 
 // ---- over-limit warning and values beyond 32 bits -------------------------
@@ -212,8 +215,8 @@ TEST_F(SawnPageTest, OverLimitWarnsOncePerLinePerPassOnlyWithoutPreciseMode) {
         SCOPED_TRACE(std::string(c.price) + (c.precise ? " precise" : ""));
         m_desktop.messages.clear();
         recalculate();
-        EXPECT_EQ(sheet().text(1, 7), c.value);
-        EXPECT_EQ(sheet().text(3, 7), c.value);
+        EXPECT_EQ(sheet().text(1, sawncol::kValue), c.value);
+        EXPECT_EQ(sheet().text(3, sawncol::kValue), c.value);
         ASSERT_EQ(m_desktop.messages.size(), c.messagesPerPass);
         for (const auto& m : m_desktop.messages)
             EXPECT_EQ(m, (ScriptedDesktop::Message{kOverLimit, "提示："}));
@@ -244,12 +247,12 @@ TEST_F(SawnPageTest, TabStartsTheNextLine) {
     };
     for (const auto& c : cases) {
         sheet().setCurrentCell(c.row, c.column);
-        sheet().setText(1, 6, "");
+        sheet().setText(1, sawncol::kVolume, "");
         sheet().pressKey(vk::Tab);
         EXPECT_EQ(sheet().currentRow(), c.toRow) << c.row << "," << c.column;
         EXPECT_EQ(sheet().currentColumn(), c.toColumn) << c.row << "," << c.column;
         // Every move recalculates.
-        EXPECT_EQ(sheet().text(1, 6), "0") << c.row << "," << c.column;
+        EXPECT_EQ(sheet().text(1, sawncol::kVolume), "0") << c.row << "," << c.column;
     }
 }
 
@@ -314,7 +317,7 @@ TEST_F(SawnPageTest, AddRowGoesAboveTheTotals) {
     page().addRow();
     ASSERT_EQ(sheet().rowCount(), 6);
     EXPECT_EQ(sheet().text(5, 0), "合计");
-    EXPECT_EQ(sheet().text(5, 6), "-运费 20元");
+    EXPECT_EQ(sheet().text(5, sawntotal::kFreight), "-运费 20元");
     for (int c = 0; c < 10; ++c) EXPECT_EQ(sheet().text(4, c), "") << c;
     ASSERT_NE(sheet().mergeAt(5, 2), nullptr);
     EXPECT_EQ(sheet().mergeAt(5, 2)->left, 1);
@@ -354,7 +357,7 @@ TEST_F(SawnPageTest, ClearDataLeavesAFreshSheet) {
     const std::array<std::string, 5> zero = {"=0捆(支)", "=0立方", "=0元", "-运费 元", "=0元"};
     EXPECT_EQ(totals(), zero);
     EXPECT_EQ(sheet().merges().size(), 2u);
-    EXPECT_EQ(sheet().columnWidth(9), 0);
+    EXPECT_EQ(sheet().columnWidth(sawncol::kHidden), 0);
     EXPECT_EQ(sheet().currentRow(), 1);
     EXPECT_EQ(sheet().currentColumn(), 0);
     EXPECT_EQ(bench().focusedGrid(), &sheet());
@@ -414,7 +417,7 @@ TEST_F(SawnPageTest, SaveThenOpenRestoresSheetAndBoxes) {
     ASSERT_EQ(rows, 8);
     EXPECT_EQ(saved.text(rows - 1, 0), "调柯老板杉木锯材");
     EXPECT_EQ(saved.text(rows - 2, 0), "林业站");
-    EXPECT_EQ(saved.text(rows - 3, 6), "-运费 120元");
+    EXPECT_EQ(saved.text(rows - 3, sawntotal::kFreight), "-运费 120元");
 
     page().clearData();
     bench().companyBox.setText("别家");
@@ -427,7 +430,7 @@ TEST_F(SawnPageTest, SaveThenOpenRestoresSheetAndBoxes) {
     EXPECT_EQ(m_desktop.openFileRequests[0].filter, "打开文件(*.Kv)|*.Kv");
     EXPECT_EQ(GridAsTsv(sheet()), GridAsTsv(before));
     EXPECT_EQ(sheet().merges(), before.merges());
-    EXPECT_EQ(sheet().columnWidth(9), 0);
+    EXPECT_EQ(sheet().columnWidth(sawncol::kHidden), 0);
     EXPECT_EQ(bench().sawnCustomerBox.text(), "调柯老板杉木锯材");
     EXPECT_EQ(bench().companyBox.text(), "林业站");
     EXPECT_EQ(stored("调货客户单位"), "调柯老板杉木锯材");
@@ -537,8 +540,8 @@ TEST(CliSawn, AddsRowsAndSavesAsTheSaveCommandDoes) {
     Grid saved;
     ASSERT_TRUE(TableFile::Load(saved, file));
     ASSERT_EQ(saved.rowCount(), 12 + 4);
-    EXPECT_EQ(saved.text(1, 4), " ");  // a space stays a space, and makes the volume 0
-    EXPECT_EQ(saved.text(1, 6), "0");
+    EXPECT_EQ(saved.text(1, sawncol::kBundles), " ");  // a space stays a space, and makes the volume 0
+    EXPECT_EQ(saved.text(1, sawncol::kVolume), "0");
     EXPECT_EQ(saved.text(13, 3), "=0立方");
     EXPECT_EQ(saved.text(13, 1), "=0捆(支)");
     EXPECT_EQ(saved.text(14, 0), "林业站");
