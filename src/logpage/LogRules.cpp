@@ -46,10 +46,13 @@ LogFee ComputeLogFee(double totalVolume, double totalValue, std::string_view rat
     const double exactFee = volume * ToNumber(rateText);
     LogFee fee;
     fee.shown = ToText(precise ? RoundToPlaces(exactFee, 2) : RoundToPlaces(exactFee, -1));
-    std::string digits = ExtractNumberText(fee.shown);
+    // No rate at all means no fee; the row shows the zero fee computed above.
     if (rateText.empty()) {
-        digits = "0";
-    } else if (!precise) {
+        fee.net = LogNet(ToNumber(valueDigits), 0);
+        return fee;
+    }
+    std::string digits = ExtractNumberText(fee.shown);
+    if (!precise) {
         if (!digits.empty()) digits.pop_back();
         if (!valueDigits.empty()) digits += valueDigits.back();
         if (!NumGreater(ToNumber(digits), exactFee)) digits = ToText(ToNumber(digits) + 10);
