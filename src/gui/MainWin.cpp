@@ -16,6 +16,7 @@
 #include "gui/EditBoxBinding.h"
 #include "gui/GridView.h"
 #include "gui/QtDesktop.h"
+#include "gui/SettingsDialog.h"
 #include "logpage/LogPage.h"
 #include "logpage/texts.h"
 #include "pagekit/texts.h"
@@ -23,6 +24,7 @@
 #include "reportpage/texts.h"
 #include "sawnpage/SawnPage.h"
 #include "sawnpage/texts.h"
+#include "workbench/TableSettings.h"
 #include "workbench/Workbench.h"
 #include "workbench/texts.h"
 
@@ -208,6 +210,14 @@ void MainWin::buildTopRow() {
     m_settingsButton->setObjectName("settingsButton");
     m_settingsButton->setGeometry(593, 2, 63, 19);
     m_settingsButton->setToolTip(Q(text::kSettingsTip));
+    connect(m_settingsButton, &QPushButton::clicked, this, [this] {
+        // Opening fills the boxes from the settings. Every change is stored
+        // and applied as it is made, so closing leaves nothing to do; the
+        // timers of this window run on while the dialog is open.
+        csb::TableSettings settings(m_bench.services());
+        SettingsDialog dialog(settings);
+        dialog.exec();
+    });
 
     m_updateButton = new QPushButton(Q(text::kUpdateButton), this);
     m_updateButton->setObjectName("updateButton");

@@ -24,8 +24,12 @@ void CollapseAndStoreWidths(Grid& grid, SettingsStore& settings, std::string_vie
                             int collapsed) {
     for (int column = 0; column < std::min(collapsed, grid.columnCount()); ++column)
         if (grid.columnWidth(column) < 10) grid.setColumnWidth(column, 0);
+    StoreWidths(grid, settings, keyPrefix, stored);
+}
+
+void StoreWidths(const Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns) {
     const std::string prefix(keyPrefix);
-    for (int column = 0; column < std::min(stored, grid.columnCount()); ++column)
+    for (int column = 0; column < std::min(columns, grid.columnCount()); ++column)
         settings.write(prefix + ToText(column), ToText(grid.columnWidth(column)));
 }
 

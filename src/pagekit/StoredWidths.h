@@ -13,6 +13,10 @@ class SettingsStore;
 
 void ApplyStoredWidths(Grid& grid, const SettingsStore& settings, std::string_view keyPrefix, int columns);
 
+// Writes the widths of columns 0 to columns - 1 under their keys, each as the
+// decimal text of the width. Columns the grid does not have are left out.
+void StoreWidths(const Grid& grid, SettingsStore& settings, std::string_view keyPrefix, int columns);
+
 // After the user has dragged a column border: columns 0 to collapsed - 1 that
 // are now narrower than 10 pixels collapse to 0 (a column dragged almost shut
 // disappears), then the widths of columns 0 to stored - 1 are written under

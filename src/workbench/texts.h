@@ -18,6 +18,26 @@ inline constexpr const char* kUpdateTip = "进入官方下载最新版";
 // Where the newest version is offered; shown in the tooltip of "检查更新".
 inline constexpr const char* kDownloadAddress = "https://caisuanbao.example/";
 
+// The table settings dialog ("设置表格").
+inline constexpr const char* kTableSettingsTitle = "表格设置 列宽请直接在表格头处拖、拉";
+inline constexpr const char* kLogListGroup = "原木表格框设置";
+inline constexpr const char* kSawnListGroup = "锯材表格框设置";
+inline constexpr const char* kReportListGroup = "报表表格框设置";
+inline constexpr const char* kFaceLabel = "字体：";
+inline constexpr const char* kFontSizeLabel = "字体大小：";
+inline constexpr const char* kRowHeightLabel = "行高：";
+inline constexpr const char* kDefaultFontsButton = "默认字体";
+inline constexpr const char* kDefaultRowHeightsButton = "默认行高";
+inline constexpr const char* kDefaultWidthsButton = "默认列宽";
+inline constexpr const char* kAllDefaultsButton = "全部默认";
+inline constexpr const char* kExplainButton = "说明";
+inline constexpr const char* kTableSettingsHelpCaption = "表格设置说明";
+// Three lines; the first has ASCII parentheses, the third full-width ones.
+inline constexpr const char* kTableSettingsHelp =
+    "字体：请直接输入您电脑上的字体名！(输入的字体名必须是您的电脑上有的字体)\r\n"
+    "字体大小和行高请直接输入需要的数字！\r\n"
+    "表格的列宽请直接在表格头（灰色框线）拖、拉！";
+
 // Tabs.
 inline constexpr const char* kLogTab = "原木材积计算";
 inline constexpr const char* kLogTabTip = "原木材积、价格计算";

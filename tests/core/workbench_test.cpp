@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoredKeys.h"
 #include "../TestDrive.h"
 #include "base/TextCodec.h"
 #include "pagekit/ScriptedDesktop.h"
@@ -45,21 +46,7 @@ protected:
 
     // The key=value lines of the settings file, decoded.
     std::map<std::string, std::string> storedKeys() const {
-        std::ifstream in(SettingsStore::DefaultPath(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string text = FromGbk(bytes);
-        std::map<std::string, std::string> keys;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                keys[line.substr(0, eq)] = line.substr(eq + 1);
-            start = end + 1;
-        }
-        return keys;
+        return test::StoredKeys(SettingsStore::DefaultPath());
     }
 
     test::TestDrive m_drive;
