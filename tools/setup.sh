@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
+  openbox
   locales
 )
 

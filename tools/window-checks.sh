@@ -117,3 +117,39 @@ run_window() {
   fi
   grid_of_dump "$work/$mode.dump" "$grid" >"$work/$mode.window.tsv"
 }
+
+# ---- under a window manager -------------------------------------------------
+# Dialogs of their own (the table settings) need one: without it no window
+# holds the input focus once a second window shows, and keys are lost.
+
+# Starts openbox on $DISPLAY and waits up to 10 s until it manages windows;
+# sets $wm_pid (stop it with kill "$wm_pid").
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The id of the visible window whose title starts with TITLE, once it shows
+# (up to TENTHS tenths of a second, default 200); fails when PID has ended.
+# Usage: wait_for_titled_window PID TITLE [TENTHS]
+wait_for_titled_window() {
+  local pid=$1 title=$2 tries=${3:-200} id
+  for ((i = 0; i < tries; i++)); do
+    id=$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Where a window's own area starts on the screen, inside the frame the window
+# manager draws: "X Y". (xdotool getwindowgeometry counts the frame twice.)
+client_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}

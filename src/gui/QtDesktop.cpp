@@ -1,5 +1,6 @@
 #include "gui/QtDesktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -30,7 +31,10 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 void QtDesktop::message(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, m_window);
+    // Over a modal dialog when one is open (the table settings have no
+    // owner, so a box over the main window would bring it in front of them).
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, over);
     box.exec();
 }
 

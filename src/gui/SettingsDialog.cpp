@@ -28,21 +28,23 @@ void AddListGroup(QDialog* dialog, const char* name, const char* title, QRect pl
         const char* label;
         int labelX;
         int boxX;
-        const char* suffix;
+        const char* part;  // of the objectNames: logFaceLabel, logFaceBox
         EditBox& box;
     };
     const Field fields[] = {
-        {text::kFaceLabel, 28, 61, "FaceBox", boxes.face},
-        {text::kFontSizeLabel, 103, 159, "SizeBox", boxes.size},
-        {text::kRowHeightLabel, 203, 236, "RowHeightBox", boxes.rowHeight},
+        {text::kFaceLabel, 28, 61, "Face", boxes.face},
+        {text::kFontSizeLabel, 103, 159, "Size", boxes.size},
+        {text::kRowHeightLabel, 203, 236, "RowHeight", boxes.rowHeight},
     };
     // Created after the group box, so they are drawn over its frame.
     for (const Field& field : fields) {
         auto* label = new QLabel(Q(field.label), dialog);
+        const QString prefix = QString::fromLatin1(name) + QLatin1String(field.part);
+        label->setObjectName(prefix + QLatin1String("Label"));
         label->setGeometry(field.labelX, top, field.boxX - field.labelX, 20);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto* edit = new QLineEdit(dialog);
-        edit->setObjectName(QString::fromLatin1(name) + QLatin1String(field.suffix));
+        edit->setObjectName(prefix + QLatin1String("Box"));
         edit->setGeometry(field.boxX, top, 39, 20);
         BindLineEdit(*edit, field.box);
     }
@@ -62,7 +64,8 @@ QPushButton* AddButton(QDialog* dialog, const char* name, const char* caption, Q
 SettingsDialog::SettingsDialog(csb::TableSettings& settings) : QDialog(nullptr) {
     setObjectName("settingsDialog");
     setWindowTitle(Q(text::kTableSettingsTitle));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title and a close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     // The places were drawn for 12-pixel captions, as in the main window.
     QFont captions = font();

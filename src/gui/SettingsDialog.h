@@ -4,8 +4,8 @@
 // the program has always had and forwards typing and clicks to it. It has no
 // owner and no OK or Cancel; only its close box closes it, and closing changes
 // nothing, since every change was stored and applied as it was made. Every
-// control has an objectName (logFaceBox, sawnSizeBox, reportRowHeightBox, ...,
-// defaultFontsButton, defaultRowHeightsButton, defaultWidthsButton,
+// control has an objectName (logGroup, logFaceLabel, logFaceBox, sawnSizeBox,
+// reportRowHeightBox, ..., defaultFontsButton, defaultRowHeightsButton, defaultWidthsButton,
 // allDefaultsButton, explainButton).
 
 #include <QDialog>
