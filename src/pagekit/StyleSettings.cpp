@@ -1,7 +1,7 @@
 #include "pagekit/StyleSettings.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "base/Numbers.h"
 #include "grid/Grid.h"
@@ -13,9 +13,7 @@ namespace csb {
 int TruncatedNumber(std::string_view text) {
     const double value = std::trunc(ToNumber(text));
     if (!std::isfinite(value)) return 0;
-    if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp<double>(value, -kLargestPixels, kLargestPixels));
 }
 
 int StoredFontSize(const SettingsStore& settings, std::string_view key) {

@@ -14,9 +14,14 @@ namespace csb {
 class Grid;
 class SettingsStore;
 
-// ToNumber of the text, truncated toward zero and kept within int range (a
-// value that is not finite gives 0).
+// ToNumber of the text, truncated toward zero (a value that is not finite
+// gives 0) and kept within -kLargestPixels to kLargestPixels.
 int TruncatedNumber(std::string_view text);
+
+// Font sizes and row heights are pixels: far more than any screen shows, yet
+// small enough that the rows of any list a clerk keeps add up without
+// overflowing, and that a size can be negated (a font's height holds it so).
+inline constexpr int kLargestPixels = 32767;
 
 int StoredFontSize(const SettingsStore& settings, std::string_view key);
 std::string StoredFontFace(const SettingsStore& settings, std::string_view key);

@@ -155,7 +155,10 @@ TEST_F(TableSettingsTest, EveryChangeOfABoxIsStoredAndAppliedToItsListAtOnce) {
         {&TableSettings::report, &Boxes::rowHeight, &Workbench::reportGrid, Field::RowHeight, "报表行高",
          {{"", minimum.c_str()}}},
         {&TableSettings::log, &Boxes::rowHeight, &Workbench::logGrid, Field::RowHeight, "原木行高",
-         {{"5", minimum.c_str()}, {"55.9", "55"}}},
+         {{"5", minimum.c_str()}, {"55.9", "55"}, {"3000000000", "32767"}}},
+        // Sizes past any screen stop at 32767 pixels either way.
+        {&TableSettings::report, &Boxes::size, &Workbench::reportGrid, Field::Size, "报表字体大小",
+         {{"99999999", "32767"}, {"-3000000000", "-32767"}}},
         // Not a number, then full-width digits.
         {&TableSettings::sawn, &Boxes::size, &Workbench::sawnGrid, Field::Size, "锯材字体大小",
          {{"a", "0"}, {"２２", "22"}}},
