@@ -1,6 +1,9 @@
 #include "workbench/TableSettings.h"
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Numbers.h"
 #include "grid/Grid.h"
@@ -21,54 +24,57 @@ namespace {
 // The row height every list is drawn with before the settings say otherwise.
 constexpr int kDesignRowHeight = 30;
 
-void SetAllWidths(Grid& grid, int width) {
-    for (int column = 0; column < grid.columnCount(); ++column) grid.setColumnWidth(column, width);
-}
-
 }  // namespace
 
 TableSettings::ListBoxes::ListBoxes() : face(text::kDefaultFace) {}
 
 TableSettings::TableSettings(PageServices& services) : m_services(services) {
-    attach(log, services.logGrid, key::kLogFace, key::kLogFontSize, key::kLogRowHeight);
-    attach(sawn, services.sawnGrid, key::kSawnFace, key::kSawnFontSize, key::kSawnRowHeight);
-    attach(report, services.reportGrid, key::kReportFace, key::kReportFontSize, key::kReportRowHeight);
+    for (const List& list : lists()) attach(list);
     fill();
 }
 
-void TableSettings::attach(ListBoxes& boxes, Grid& grid, const char* faceKey, const char* sizeKey,
-                           const char* rowHeightKey) {
+std::array<TableSettings::List, 3> TableSettings::lists() {
+    return {{
+        {log, m_services.logGrid, {key::kLogFace, key::kLogFontSize, key::kLogRowHeight}},
+        {sawn, m_services.sawnGrid, {key::kSawnFace, key::kSawnFontSize, key::kSawnRowHeight}},
+        {report, m_services.reportGrid, {key::kReportFace, key::kReportFontSize, key::kReportRowHeight}},
+    }};
+}
+
+void TableSettings::attach(const List& list) {
     SettingsStore& settings = m_services.settings;
+    Grid& grid = list.grid;
     // The text is stored as typed and applied as it converts: an empty or
     // non-numeric size or height applies 0 (the grid raises a row height to
     // its minimum), an empty face an empty face. The defaults for empty keys
     // come back only when a list's style is applied again. A write that fails
     // is not reported: the list still changes for this run.
-    boxes.face.onTextChanged.connect([&settings, &grid, &box = boxes.face, faceKey] {
-        settings.write(faceKey, box.text());
+    list.boxes.face.onTextChanged.connect([&settings, &grid, &box = list.boxes.face, key = list.keys.face] {
+        settings.write(key, box.text());
         grid.setFontName(0, 0, grid.rowCount(), grid.columnCount(), box.text());
     });
-    boxes.size.onTextChanged.connect([&settings, &grid, &box = boxes.size, sizeKey] {
-        settings.write(sizeKey, box.text());
+    list.boxes.size.onTextChanged.connect([&settings, &grid, &box = list.boxes.size, key = list.keys.size] {
+        settings.write(key, box.text());
         grid.setFontSize(0, 0, grid.rowCount(), grid.columnCount(), TruncatedNumber(box.text()));
     });
-    boxes.rowHeight.onTextChanged.connect([&settings, &grid, &box = boxes.rowHeight, rowHeightKey] {
-        settings.write(rowHeightKey, box.text());
-        grid.setAllRowHeights(TruncatedNumber(box.text()));
-    });
+    list.boxes.rowHeight.onTextChanged.connect(
+        [&settings, &grid, &box = list.boxes.rowHeight, key = list.keys.rowHeight] {
+            settings.write(key, box.text());
+            grid.setAllRowHeights(TruncatedNumber(box.text()));
+        });
 }
 
 void TableSettings::fill() {
-    const std::pair<EditBox*, const char*> boxes[] = {
-        {&log.face, key::kLogFace},       {&log.size, key::kLogFontSize},
-        {&log.rowHeight, key::kLogRowHeight},   {&sawn.face, key::kSawnFace},
-        {&sawn.size, key::kSawnFontSize},       {&sawn.rowHeight, key::kSawnRowHeight},
-        {&report.face, key::kReportFace},       {&report.size, key::kReportFontSize},
-        {&report.rowHeight, key::kReportRowHeight},
-    };
-    for (const auto& [box, key] : boxes) {
-        std::string stored = m_services.settings.read(key);
-        if (!stored.empty()) box->setText(std::move(stored));
+    for (const List& list : lists()) {
+        const std::pair<EditBox&, const char*> boxes[] = {
+            {list.boxes.face, list.keys.face},
+            {list.boxes.size, list.keys.size},
+            {list.boxes.rowHeight, list.keys.rowHeight},
+        };
+        for (const auto& [box, key] : boxes) {
+            std::string stored = m_services.settings.read(key);
+            if (!stored.empty()) box.setText(std::move(stored));
+        }
     }
 }
 
@@ -82,32 +88,37 @@ void TableSettings::defaultRowHeights() {
 }
 
 void TableSettings::defaultWidths() {
-    Grid& logGrid = m_services.logGrid;
-    SetAllWidths(logGrid, 88);
-    logGrid.setColumnWidth(logcol::kParking, 0);
-    logGrid.setColumnWidth(logcol::kRemark, kLogRemarkWidth);
-
-    Grid& sawnGrid = m_services.sawnGrid;
-    SetAllWidths(sawnGrid, 60);
-    sawnGrid.setColumnWidth(sawncol::kHidden, 0);
-    sawnGrid.setColumnWidth(sawncol::kPrice, 106);
-    sawnGrid.setColumnWidth(sawncol::kVolume, 100);
-    sawnGrid.setColumnWidth(sawncol::kValue, 128);
-    sawnGrid.setColumnWidth(sawncol::kRemark, 136);
-
-    Grid& reportGrid = m_services.reportGrid;
-    SetAllWidths(reportGrid, 100);
-    reportGrid.setColumnWidth(reportcol::kName, 213);
-    reportGrid.setColumnWidth(reportcol::kPieces, 80);
-    reportGrid.setColumnWidth(reportcol::kRemark, 80);
-    reportGrid.setColumnWidth(reportcol::kTitle, 0);
-
+    // Each list's design widths: one for every column, then those of its own
+    // columns, the hidden one at 0.
+    struct Design {
+        Grid& grid;
+        int every;
+        std::vector<std::pair<int, int>> columns;
+        const char* keyPrefix;
+        int storedColumns;
+    };
+    // clang-format off
+    const Design lists[] = {
+        {m_services.logGrid, 88, {{logcol::kParking, 0}, {logcol::kRemark, kLogRemarkWidth}},
+         key::kLogWidthPrefix, kLogStoredWidthColumns},
+        {m_services.sawnGrid, 60,
+         {{sawncol::kHidden, 0}, {sawncol::kPrice, 106}, {sawncol::kVolume, 100}, {sawncol::kValue, 128},
+          {sawncol::kRemark, 136}},
+         key::kSawnWidthPrefix, kSawnStoredWidthColumns},
+        {m_services.reportGrid, 100,
+         {{reportcol::kName, 213}, {reportcol::kPieces, 80}, {reportcol::kRemark, 80}, {reportcol::kTitle, 0}},
+         key::kReportWidthPrefix, kReportStoredWidthColumns},
+    };
+    // clang-format on
+    for (const Design& list : lists) {
+        for (int column = 0; column < list.grid.columnCount(); ++column)
+            list.grid.setColumnWidth(column, list.every);
+        for (const auto& [column, width] : list.columns) list.grid.setColumnWidth(column, width);
+    }
     // Stored even where a list had no widths before, so that every start and
     // every clear from now on lays the lists out this way.
-    SettingsStore& settings = m_services.settings;
-    StoreWidths(logGrid, settings, key::kLogWidthPrefix, kLogStoredWidthColumns);
-    StoreWidths(sawnGrid, settings, key::kSawnWidthPrefix, kSawnStoredWidthColumns);
-    StoreWidths(reportGrid, settings, key::kReportWidthPrefix, kReportStoredWidthColumns);
+    for (const Design& list : lists)
+        StoreWidths(list.grid, m_services.settings, list.keyPrefix, list.storedColumns);
 }
 
 void TableSettings::allDefaults() {

@@ -7,6 +7,8 @@
 // boxes made it. The Qt dialog draws the boxes and forwards the clicks; tests
 // drive this directly.
 
+#include <array>
+
 #include "pagekit/EditBox.h"
 
 namespace csb {
@@ -49,8 +51,19 @@ public:
     void explain();
 
 private:
-    void attach(ListBoxes& boxes, Grid& grid, const char* faceKey, const char* sizeKey,
-                const char* rowHeightKey);
+    // A list's boxes, the list itself and the keys of its boxes.
+    struct List {
+        ListBoxes& boxes;
+        Grid& grid;
+        struct {
+            const char* face;
+            const char* size;
+            const char* rowHeight;
+        } keys;
+    };
+    // Log, sawn, report: the order the boxes fill in.
+    std::array<List, 3> lists();
+    void attach(const List& list);
     void fill();
 
     PageServices& m_services;

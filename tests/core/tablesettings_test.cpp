@@ -147,6 +147,7 @@ TEST_F(TableSettingsTest, EveryChangeOfABoxIsStoredAndAppliedToItsListAtOnce) {
         std::vector<Step> steps;
     };
     const std::string minimum = ToText(Grid::kMinimumSize);
+    // clang-format off
     const Case cases[] = {
         // 1 then 8: size 1, then 18.
         {&TableSettings::log, &Boxes::size, &Workbench::logGrid, Field::Size, "原木字体大小",
@@ -168,6 +169,7 @@ TEST_F(TableSettingsTest, EveryChangeOfABoxIsStoredAndAppliedToItsListAtOnce) {
         {&TableSettings::report, &Boxes::face, &Workbench::reportGrid, Field::Face, "报表字体",
          {{"No Such Font", "No Such Font"}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         restart();
         TableSettings dialog(bench().services());
@@ -204,14 +206,19 @@ TEST_F(TableSettingsTest, AnEmptiedBoxGivesTheDefaultAgainAtTheNextStart) {
 TEST_F(TableSettingsTest, DefaultFontsAndRowHeightsSetTheBoxesInOrder) {
     TableSettings dialog(bench().services());
     const std::pair<const char*, EditBox*> boxes[] = {
-        {"log face", &dialog.log.face},          {"log size", &dialog.log.size},
-        {"log height", &dialog.log.rowHeight},   {"sawn face", &dialog.sawn.face},
-        {"sawn size", &dialog.sawn.size},        {"sawn height", &dialog.sawn.rowHeight},
-        {"report face", &dialog.report.face},    {"report size", &dialog.report.size},
+        {"log face", &dialog.log.face},
+        {"log size", &dialog.log.size},
+        {"log height", &dialog.log.rowHeight},
+        {"sawn face", &dialog.sawn.face},
+        {"sawn size", &dialog.sawn.size},
+        {"sawn height", &dialog.sawn.rowHeight},
+        {"report face", &dialog.report.face},
+        {"report size", &dialog.report.size},
         {"report height", &dialog.report.rowHeight},
     };
     std::vector<std::string> order;
-    for (const auto& [name, box] : boxes) box->onTextChanged.connect([&order, name = name] { order.push_back(name); });
+    for (const auto& [name, box] : boxes)
+        box->onTextChanged.connect([&order, name = name] { order.push_back(name); });
     dialog.log.face.setText("宋体");
     dialog.sawn.size.setText("30");
     dialog.report.rowHeight.setText("50");

@@ -116,7 +116,8 @@ void SettingsDialogTest::opensModalWithoutOwnerWhileTheTimersRun() {
     // Closed, the same click reaches the button again.
     csb::gui::MainWin& window = *m_program->window;
     QPushButton* precise = window.preciseButton();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, precise->mapTo(&window, precise->rect().center()));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      precise->mapTo(&window, precise->rect().center()));
     QVERIFY(bench().precise());
 }
 
