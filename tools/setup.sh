@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
   openbox
   locales
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui fonts-crosextra-carlito
 )
 
 missing=()

@@ -122,59 +122,84 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
-    fs::path target = PathFromUtf8(path);
-    if (target.filename().empty()) {
-        SetReason(reason, "no file name in path");
-        return false;
+FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf8(path)) {
+    if (m_target.filename().empty()) {
+        m_failure = "no file name in path";
+        return;
     }
     std::error_code linkError;
     // A link is followed: the file it names is the one replaced, the link stays.
-    if (fs::is_symlink(fs::symlink_status(target, linkError))) {
-        const fs::path resolved = fs::weakly_canonical(target, linkError);
-        if (!linkError) target = resolved;
+    if (fs::is_symlink(fs::symlink_status(m_target, linkError))) {
+        const fs::path resolved = fs::weakly_canonical(m_target, linkError);
+        if (!linkError) m_target = resolved;
     }
     // Renaming over a file ignores the file's own write protection; a file
     // the user may not write must stay as it is, as an in-place write would.
-    if (fs::exists(target, linkError) && !IsWritable(target)) {
-        SetReason(reason, "the file is read-only");
+    if (fs::exists(m_target, linkError) && !IsWritable(m_target)) {
+        m_failure = "the file is read-only";
+        return;
+    }
+    for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
+        m_temporary = TemporaryName(m_target, attempt);
+        m_file = OpenFile(m_temporary, true);
+        if (!m_file && errno != EEXIST) break;
+    }
+    if (!m_file) {
+        m_failure = "cannot create file: " + ErrnoText(errno);
+        m_temporary.clear();
+    }
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+void FileReplacement::discard() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    std::error_code ec;
+    if (!m_temporary.empty()) fs::remove(m_temporary, ec);
+    m_temporary.clear();
+}
+
+bool FileReplacement::commit(std::string* reason) {
+    if (!m_file) {
+        SetReason(reason, m_failure.empty() ? "the file was already replaced" : m_failure);
         return false;
     }
-
-    fs::path temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = TemporaryName(target, attempt);
-        file = OpenFile(temporary, true);
-        if (!file && errno != EEXIST) break;
-    }
-    if (!file) {
-        SetReason(reason, "cannot create file: " + ErrnoText(errno));
-        return false;
-    }
-
     std::string failure;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        failure = "write error: " + ErrnoText(errno);
-    if (failure.empty() && std::fflush(file) != 0) failure = "write error: " + ErrnoText(errno);
-    if (failure.empty() && !SyncFile(file)) failure = "cannot flush to disk: " + ErrnoText(errno);
-    if (std::fclose(file) != 0 && failure.empty()) failure = "write error: " + ErrnoText(errno);
+    if (std::fflush(m_file) != 0) failure = "write error: " + ErrnoText(errno);
+    if (failure.empty() && !SyncFile(m_file)) failure = "cannot flush to disk: " + ErrnoText(errno);
+    if (std::fclose(m_file) != 0 && failure.empty()) failure = "write error: " + ErrnoText(errno);
+    m_file = nullptr;
 
     std::error_code ec;
     if (failure.empty()) {
         // A replaced file keeps the permissions it had.
-        const fs::file_status old = fs::status(target, ec);
-        if (!ec && fs::is_regular_file(old)) fs::permissions(temporary, old.permissions(), ec);
-        fs::rename(temporary, target, ec);
+        const fs::file_status old = fs::status(m_target, ec);
+        if (!ec && fs::is_regular_file(old)) fs::permissions(m_temporary, old.permissions(), ec);
+        fs::rename(m_temporary, m_target, ec);
         if (ec) failure = "cannot replace the file: " + ec.message();
     }
     if (!failure.empty()) {
-        fs::remove(temporary, ec);
+        discard();
         SetReason(reason, std::move(failure));
         return false;
     }
-    SyncFolder(target.parent_path());
+    m_temporary.clear();
+    SyncFolder(m_target.parent_path());
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+    FileReplacement replacement(path);
+    if (!replacement.ok()) {
+        SetReason(reason, replacement.failure());
+        return false;
+    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) {
+        SetReason(reason, "write error: " + ErrnoText(errno));
+        return false;
+    }
+    return replacement.commit(reason);
 }
 
 }  // namespace csb

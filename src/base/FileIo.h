@@ -6,6 +6,7 @@
 // left exactly as it was; a failure comes back as a short reason.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,5 +27,38 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 // Replaces `path` with `bytes` through a temporary file in the same folder.
 // On false nothing is left behind and an existing file at `path` is untouched.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+
+// The steps of WriteFileAtomically for writers that make the file
+// themselves: construction reserves a temporary file beside the target (a
+// link is followed, a read-only target refused), the writer fills it through
+// file() or by its name, and commit() flushes it to the disk and renames it
+// over the target. Without a successful commit the temporary file is removed
+// and the target stays exactly as it was.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when no temporary file could be made; failure() says why.
+    bool ok() const { return m_file != nullptr; }
+    const std::string& failure() const { return m_failure; }
+    // Open for writing at its start; a writer may also open the file by name
+    // (the reservation stays open only to flush the data to the disk).
+    std::FILE* file() const { return m_file; }
+    const std::filesystem::path& temporaryPath() const { return m_temporary; }
+
+    // Flushes, keeps the old file's permissions and renames. Once only.
+    bool commit(std::string* reason = nullptr);
+
+private:
+    void discard();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    std::FILE* m_file = nullptr;
+    std::string m_failure;
+};
 
 }  // namespace csb

@@ -29,6 +29,7 @@ Runner DeclareShow(CLI::App& app);
 Runner DeclareLog(CLI::App& app);
 Runner DeclareSawn(CLI::App& app);
 Runner DeclareReport(CLI::App& app);
+Runner DeclareExport(CLI::App& app);
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& AllCommands();

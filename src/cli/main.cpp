@@ -24,6 +24,8 @@ const std::vector<Command>& AllCommands() {
          "lines of sawn timber typed into the sawn page; prints the sheet", &DeclareSawn},
         {"report", "report receipt|transfer DIR [--title TEXT] [-o FILE.Kvy]",
          "the monthly report of a folder of calculation files", &DeclareReport},
+        {"export", "export log|sawn|report FILE -o OUT.xlsx",
+         "opens a file on a page and exports the page's grid as a workbook", &DeclareExport},
     };
     return commands;
 }

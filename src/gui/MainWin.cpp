@@ -253,6 +253,7 @@ void MainWin::buildLogPage(QWidget* pageWidget) {
     connect(m_log.open, &QPushButton::clicked, this, [&logs] { logs.open(); });
     connect(m_log.save, &QPushButton::clicked, this, [&logs] { logs.save(); });
     connect(m_log.help, &QPushButton::clicked, this, [&logs] { logs.instructions(); });
+    connect(m_log.exportToSheet, &QPushButton::clicked, this, [&logs] { logs.exportToSheet(); });
 }
 
 void MainWin::buildSawnPage(QWidget* pageWidget) {
@@ -276,6 +277,7 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
     connect(m_sawn.save, &QPushButton::clicked, this, [&sawn] { sawn.save(); });
     connect(m_sawn.clearData, &QPushButton::clicked, this, [&sawn] { sawn.clearData(); });
     connect(m_sawn.help, &QPushButton::clicked, this, [&sawn] { sawn.instructions(); });
+    connect(m_sawn.exportToSheet, &QPushButton::clicked, this, [&sawn] { sawn.exportToSheet(); });
 }
 
 void MainWin::buildReportPage(QWidget* pageWidget) {
@@ -300,6 +302,7 @@ void MainWin::buildReportPage(QWidget* pageWidget) {
     connect(m_report.open, &QPushButton::clicked, this, [&reports] { reports.open(); });
     connect(m_report.save, &QPushButton::clicked, this, [&reports] { reports.save(); });
     connect(m_report.help, &QPushButton::clicked, this, [&reports] { reports.instructions(); });
+    connect(m_report.exportToSheet, &QPushButton::clicked, this, [&reports] { reports.exportToSheet(); });
 }
 
 void MainWin::start(unsigned seed) {

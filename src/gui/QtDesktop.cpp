@@ -49,6 +49,7 @@ std::optional<std::string> QtDesktop::fileDialog(const FileDialogRequest& reques
     // Qt appends the suffix only to a name typed without one, which is the
     // rule the pages expect.
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
+    if (!request.folder.empty()) dialog.setDirectory(Q(request.folder));
     if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

@@ -10,6 +10,7 @@
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/StoredWidths.h"
+#include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
 
 namespace csb {
@@ -64,6 +65,8 @@ bool LogPage::save() {
 }
 
 void LogPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
+
+bool LogPage::exportToSheet() { return ExportGridToWorkbook(m_services.desktop, m_log); }
 
 // ---- input keys and adding a line -------------------------------------------
 

@@ -24,6 +24,8 @@ public:
     // "保存": true when the file was written (a failure is named in a message).
     bool save();
     void instructions();  // "使用说明"
+    // "导出到Execl": true when the workbook was written.
+    bool exportToSheet();
 
     // True when the list holds lines and texts that were not saved since it
     // was last saved, opened or cleared: what closing the window would lose.

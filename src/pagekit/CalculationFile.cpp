@@ -25,7 +25,7 @@ void ClearCurrentCells(PageServices& services) {
 
 bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
                          const std::string& dialogTitle) {
-    const auto path = services.desktop.openFile({dialogTitle, kOpenFilter, kExtension, {}});
+    const auto path = services.desktop.openFile({dialogTitle, kOpenFilter, kExtension, {}, {}});
     if (!path) return false;
 
     // Everything is read into a copy first: a file that cannot be used must
@@ -57,7 +57,7 @@ bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBo
 
 bool SaveCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
                          const std::string& dialogTitle) {
-    const auto path = services.desktop.saveFile({dialogTitle, kSaveFilter, kExtension, customerBox.text()});
+    const auto path = services.desktop.saveFile({dialogTitle, kSaveFilter, kExtension, customerBox.text(), {}});
     if (!path) return false;
 
     // The two trailing rows exist only in the file: they are added to a copy,

@@ -16,6 +16,7 @@ struct FileDialogRequest {
     std::string filter;            // "text|pattern[|text|pattern...]"
     std::string defaultExtension;  // appended to a name typed without one, e.g. "Kv"
     std::string initialName;
+    std::string folder;  // where the dialog opens; empty: the dialog's own choice
 };
 
 class Desktop {

@@ -7,6 +7,15 @@ namespace csb::text {
 
 inline constexpr const char* kCaption = "提示：";
 
+// "导出到Execl" on every page. The one success text names the log page on all
+// three pages; the clerks know it so.
+inline constexpr const char* kExportFilter = "Excel 文件(*.xlsx)|*.xlsx";
+inline constexpr const char* kExportExtension = "xlsx";
+inline constexpr const char* kExportDoneCaption = "导出成功";
+inline constexpr const char* kExportDone = "原木材积计算导出到excel文件完成！";
+inline constexpr const char* kExportFailedCaption = "导出失败提示：";
+inline constexpr const char* kExportFailed = "导出失败，文件没有写入：";
+
 // The default font of every list when its settings hold no face or size.
 inline constexpr const char* kDefaultFace = "黑体";
 inline constexpr int kDefaultFontSize = 14;

@@ -15,6 +15,7 @@
 #include "base/TextCodec.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/StoredWidths.h"
+#include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
 #include "reportpage/ReportLayout.h"
 #include "reportpage/texts.h"
@@ -224,7 +225,7 @@ void ReportPage::clearData() {
 }
 
 bool ReportPage::open() {
-    const auto path = m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}});
+    const auto path = m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}, {}});
     if (!path) return false;
 
     std::string reason;
@@ -262,7 +263,7 @@ bool ReportPage::save() {
     m_report.setText(0, m_report.columnCount() - 1, *title);
 
     const auto path = m_services.desktop.saveFile(
-        {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}});
+        {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}, {}});
     if (!path) return false;
 
     std::string reason;
@@ -276,6 +277,8 @@ bool ReportPage::save() {
 }
 
 void ReportPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
+
+bool ReportPage::exportToSheet() { return ExportGridToWorkbook(m_services.desktop, m_report); }
 
 void ReportPage::onColumnWidthChanged() {
     // The hidden last column collapses too, but only columns 0 to 6 are remembered.

@@ -34,6 +34,8 @@ public:
     bool save();
     // "使用说明".
     void instructions();
+    // "导出到Execl": true when the workbook was written.
+    bool exportToSheet();
 
     // True when the sheet holds texts that were not saved since it was last
     // saved, opened or cleared (a report just made, say): what closing the

@@ -7,6 +7,7 @@
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/StoredWidths.h"
+#include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
 #include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnRules.h"
@@ -167,5 +168,7 @@ void SawnPage::clearData() {
 }
 
 void SawnPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
+
+bool SawnPage::exportToSheet() { return ExportGridToWorkbook(m_services.desktop, m_sawn); }
 
 }  // namespace csb

@@ -24,6 +24,8 @@ public:
     bool save();
     void clearData();     // "清空数据"
     void instructions();  // "使用说明"
+    // "导出到Execl": true when the workbook was written.
+    bool exportToSheet();
 
     // True when the sheet holds lines and texts that were not saved since it
     // was last saved, opened or cleared: what closing the window would lose.

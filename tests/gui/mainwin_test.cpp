@@ -1,9 +1,11 @@
 // The main window offscreen: its title and size, every control at its place
 // with its caption, the company box storing each change, the precise button,
-// the timers, and the Qt desktop's filters and input box.
+// the timers, the export buttons, and the Qt desktop's filters, input box and
+// save dialog.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "../TestDrive.h"
@@ -21,6 +24,7 @@
 #include "gui/QtDesktop.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
+#include "pagekit/texts.h"
 #include "workbench/Workbench.h"
 
 using csb::gui::MainWin;
@@ -44,6 +48,8 @@ private slots:
     void fileFiltersInQtForm_data();
     void fileFiltersInQtForm();
     void inputBoxAnswersOrCancels();
+    void exportButtonsWriteTheirPagesGrids();
+    void saveDialogForAWorkbook();
 
 private:
     QString stored(const char* key) const { return QString::fromStdString(m_settings->read(key)); }
@@ -297,6 +303,54 @@ void MainWinTest::inputBoxAnswersOrCancels() {
     };
     QCOMPARE(answer(true, "三月收货"), std::optional<QString>("三月收货"));
     QCOMPARE(answer(false, "三月收货"), std::optional<QString>());
+}
+
+void MainWinTest::exportButtonsWriteTheirPagesGrids() {
+    const struct {
+        int page;
+        const char* button;
+    } buttons[] = {{0, "logExportButton"}, {1, "sawnExportButton"}, {2, "reportExportButton"}};
+    for (const auto& b : buttons) {
+        m_window->tabs()->setCurrentIndex(b.page);
+        const std::filesystem::path file = m_drive->root() / (std::string(b.button) + ".xlsx");
+        m_desktop->saveFileAnswers.push_back(file.string());
+        m_desktop->messages.clear();
+        auto* button = m_window->findChild<QPushButton*>(b.button);
+        QVERIFY2(button, b.button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(std::filesystem::file_size(file) > 0, b.button);
+        QCOMPARE(m_desktop->messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(m_desktop->messages[0].caption), QString("导出成功"));
+    }
+}
+
+void MainWinTest::saveDialogForAWorkbook() {
+    // The real dialog: it opens in the folder asked for, offers the one
+    // filter and adds ".xlsx" to a name typed without an extension.
+    const QString folder = QString::fromStdString(m_drive->root().string());
+    QString title;
+    QStringList filters;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        shownFolder = dialog->directory().absolutePath();
+        dialog->selectFile("账本");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    csb::FileDialogRequest request;
+    request.filter = csb::text::kExportFilter;
+    request.defaultExtension = csb::text::kExportExtension;
+    request.folder = folder.toStdString();
+    csb::gui::QtDesktop desktop;
+    const std::optional<std::string> chosen = desktop.saveFile(request);
+    QCOMPARE(title, QString("Save As"));
+    QCOMPARE(filters, QStringList{"Excel 文件(*.xlsx)"});
+    QCOMPARE(shownFolder, folder);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QString::fromStdString(*chosen), folder + "/账本.xlsx");
 }
 
 QTEST_MAIN(MainWinTest)

@@ -83,11 +83,16 @@ void SawnWindowTest::buttonsRunThePageCommands() {
     QCOMPARE(m_desktop->opened.size(), std::size_t{1});
     QVERIFY(std::filesystem::exists(m_desktop->opened[0]));
 
-    // Printing and export belong to other code; here they change nothing.
-    click("sawnPrintButton");
+    const std::string workbook = (m_drive->root() / "sheet.xlsx").string();
+    m_desktop->saveFileAnswers.push_back(workbook);
     click("sawnExportButton");
+    QVERIFY(std::filesystem::exists(workbook));
+    QCOMPARE(m_desktop->messages.size(), std::size_t{1});
+
+    // Printing belongs to other code; here it changes nothing.
+    click("sawnPrintButton");
     QCOMPARE(sheet().rowCount(), 6);
-    QVERIFY(m_desktop->messages.empty());
+    QCOMPARE(m_desktop->messages.size(), std::size_t{1});
 }
 
 void SawnWindowTest::typingALineWithTheKeyboardComputesIt() {

@@ -1,0 +1,239 @@
+#include "tables/Workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <utility>
+
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
+#include "base/TextCodec.h"
+#include "base/FileIo.h"
+
+namespace csb {
+
+namespace {
+
+// Most characters a cell holds (the spreadsheet's own limit; libxlsxwriter refuses more).
+constexpr std::size_t kMaxCellCharacters = 32767;
+
+struct Range {
+    char32_t first, last;
+};
+
+// East Asian Width W and F: Hangul, the CJK blocks, full-width forms and the
+// emoji most often typed. Sorted, for a binary search.
+constexpr std::array<Range, 17> kWide = {{
+    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
+    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+}};
+
+// libxlsxwriter copies the bytes into the sheet's XML as they are: a text
+// that is not UTF-8 would make a file no spreadsheet program opens.
+const std::string& ValidUtf8(const std::string& text, std::string& repaired) {
+    if (IsValidUtf8(text)) return text;
+    repaired.clear();
+    for (std::size_t pos = 0; pos < text.size();) AppendUtf8(repaired, NextCodePoint(text, pos));
+    return repaired;
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// "_x" + four hex digits + "_": how the workbook's XML writes a character it
+// cannot hold, and what a spreadsheet program decodes when it reads one.
+bool StartsEscape(std::string_view text, std::size_t pos) {
+    return pos + 7 <= text.size() && text[pos] == '_' && text[pos + 1] == 'x' && IsHex(text[pos + 2]) &&
+           IsHex(text[pos + 3]) && IsHex(text[pos + 4]) && IsHex(text[pos + 5]) && text[pos + 6] == '_';
+}
+
+// Control characters other than tab and line feed, and U+FFFE and U+FFFF,
+// may not stand in XML 1.0; a carriage return would be read back as a line
+// feed.
+bool MustEscape(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF; }
+
+// The text as a cell of the sheet must carry it so that spreadsheet programs
+// read back exactly the text written: characters the XML cannot hold as
+// _xHHHH_, and an underscore that would otherwise start such an escape as
+// _x005F_. libxlsxwriter passes both through as they are.
+const std::string& EscapeForSheet(const std::string& text, std::string& escaped) {
+    bool needed = false;
+    for (std::size_t pos = 0; pos < text.size() && !needed; ++pos) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        needed = (byte < 0x20 && byte != '\t' && byte != '\n') || (byte == 0xEF && text.compare(pos, 2, "\xEF\xBF") == 0) ||
+                 StartsEscape(text, pos);
+    }
+    if (!needed) return text;
+    escaped.clear();
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (StartsEscape(text, pos)) {
+            escaped += "_x005F_";
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = NextCodePoint(text, pos);
+        if (MustEscape(c)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "_x%04X_", static_cast<unsigned>(c));
+            escaped += code;
+        } else {
+            escaped.append(text, start, pos - start);
+        }
+    }
+    return escaped;
+}
+
+// libxlsxwriter prints widths and margins with printf: under a comma-decimal
+// locale (which Qt sets from the environment) the sheet would say width="10,7"
+// and no spreadsheet program would open it. While it writes, this thread
+// formats numbers the C way; other threads keep their locale.
+class CNumbersWhileWriting {
+public:
+    CNumbersWhileWriting() {
+#ifdef _WIN32
+        m_perThread = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        if (const char* old = std::setlocale(LC_NUMERIC, nullptr)) m_old = old;
+        std::setlocale(LC_NUMERIC, "C");
+#else
+        m_c = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr)));
+        if (m_c) m_old = uselocale(m_c);
+#endif
+    }
+    ~CNumbersWhileWriting() {
+#ifdef _WIN32
+        std::setlocale(LC_NUMERIC, m_old.c_str());
+        _configthreadlocale(m_perThread);
+#else
+        if (m_c) {
+            uselocale(m_old);
+            freelocale(m_c);
+        }
+#endif
+    }
+    CNumbersWhileWriting(const CNumbersWhileWriting&) = delete;
+    CNumbersWhileWriting& operator=(const CNumbersWhileWriting&) = delete;
+
+private:
+#ifdef _WIN32
+    int m_perThread = 0;
+    std::string m_old = "C";
+#else
+    locale_t m_c = nullptr;
+    locale_t m_old = nullptr;
+#endif
+};
+
+std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
+bool IsWideCharacter(char32_t c) {
+    if (c < kWide.front().first) return false;
+    const auto it = std::upper_bound(kWide.begin(), kWide.end(), c,
+                                     [](char32_t value, const Range& r) { return value < r.first; });
+    return it != kWide.begin() && c <= std::prev(it)->last;
+}
+
+double FitWidth(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    int units = 1;
+    for (std::size_t pos = 0; pos < utf8.size();) units += IsWideCharacter(NextCodePoint(utf8, pos)) ? 2 : 1;
+    return units;
+}
+
+std::string Workbook::CellAddress(int row, int column) {
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+Workbook::Workbook(const std::string& path) : m_replacement(std::make_unique<FileReplacement>(path)) {
+    if (!m_replacement->ok()) {
+        m_failure = m_replacement->failure();
+        return;
+    }
+    m_book = workbook_new(Utf8FromPath(m_replacement->temporaryPath()).c_str());
+    if (m_book) m_sheet = workbook_add_worksheet(m_book, nullptr);
+    if (m_sheet) m_textFormat = workbook_add_format(m_book);
+    if (!m_textFormat) {
+        m_failure = "cannot make a workbook (out of memory)";
+        return;
+    }
+    format_set_num_format(m_textFormat, "@");
+}
+
+Workbook::~Workbook() {
+    // A workbook never saved is not written: the temporary file goes with
+    // the replacement and the target stays as it was.
+    if (m_book) {
+        lxw_workbook_free(m_book);
+        m_book = nullptr;
+    }
+}
+
+bool Workbook::fail(std::string* reason, std::string text) {
+    if (reason) *reason = text;
+    if (m_failure.empty()) m_failure = std::move(text);
+    return false;
+}
+
+bool Workbook::setText(int row, int column, const std::string& text, std::string* reason) {
+    if (!m_textFormat) return fail(reason, m_failure);
+    if (row < 0 || column < 0 || row >= LXW_ROW_MAX || column >= LXW_COL_MAX)
+        return fail(reason, "cell " + CellAddress(row, column) + " lies outside the sheet");
+    std::string repaired, escaped;
+    const std::string& value = ValidUtf8(text, repaired);
+    if (CharacterCount(value) > kMaxCellCharacters)
+        return fail(reason, "the text of cell " + CellAddress(row, column) + " is longer than " +
+                                std::to_string(kMaxCellCharacters) + " characters");
+    const std::string& stored = EscapeForSheet(value, escaped);
+    const lxw_error error = worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row),
+                                                   static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
+    if (error != LXW_NO_ERROR)
+        return fail(reason, "cell " + CellAddress(row, column) + ": " + lxw_strerror(error));
+    if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);
+    m_fitted[column] = std::max(m_fitted[column], FitWidth(value));
+    return true;
+}
+
+double Workbook::fittedWidth(int column) const {
+    return column >= 0 && static_cast<std::size_t>(column) < m_fitted.size() ? m_fitted[column] : 0.0;
+}
+
+bool Workbook::setColumnWidth(int column, double width, std::string* reason) {
+    if (!m_sheet) return fail(reason, m_failure);
+    const auto c = static_cast<lxw_col_t>(column);
+    const lxw_error error = worksheet_set_column(m_sheet, c, c, width, nullptr);
+    if (error != LXW_NO_ERROR) return fail(reason, "column width: " + std::string(lxw_strerror(error)));
+    return true;
+}
+
+bool Workbook::save(std::string* reason) {
+    if (!m_failure.empty() || !m_book) return fail(reason, m_failure.empty() ? "already saved" : m_failure);
+    // workbook_close writes the file and frees the workbook, whatever it returns.
+    lxw_error error;
+    {
+        CNumbersWhileWriting cNumbers;
+        error = workbook_close(m_book);
+    }
+    m_book = nullptr;
+    m_sheet = nullptr;
+    m_textFormat = nullptr;
+    if (error != LXW_NO_ERROR) return fail(reason, std::string("cannot write the workbook: ") + lxw_strerror(error));
+    std::string failure;
+    if (!m_replacement->commit(&failure)) return fail(reason, std::move(failure));
+    return true;
+}
+
+}  // namespace csb
