@@ -39,7 +39,8 @@ const Grid& LongList() {
             g.setText(r, 6, r % 4 == 0 ? "支/元" : "立方/元");
             if (r % 10 == 0) g.setText(r, 7, "收购柯老板原杉木");
         }
-        const char* totals[] = {"合计", "=204950支", "=6217.1234立方", "=25432100元", "-码费62180元", "=25369920元"};
+        const char* totals[] = {"合计",        "=204950支",    "=6217.1234立方",
+                                "=25432100元", "-码费62180元", "=25369920元"};
         for (int c = 0; c < 6; ++c) g.setText(kLines + 1, c, totals[c]);
         return g;
     }();

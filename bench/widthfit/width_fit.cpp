@@ -42,11 +42,36 @@ int main(int argc, char** argv) {
     for (const char* t : csb::sawntext::kHeaders) texts.push_back(t);
     for (const char* t : csb::reporttext::kReceiptHeaders) texts.push_back(t);
     for (const char* t : csb::reporttext::kTransferHeaders) texts.push_back(t);
-    for (const char* t : {"4", "20", "0.955", "1350", "2160", "1.6", "0.11664", "1234567.89", "立方/元", "支/元",
-                          "合计", "=15支", "=2.5550立方", "=3497元", "-码费37元", "=3460元", "=12捆(支)",
-                          "-运费150元", "=1234567.5元", "duzezura", "Wood Trading Co.", "收购柯老板原杉木",
-                          "调柯老板杉木锯材", "收购柯老板原杉木第二车间三号仓库", "张三", "李四木材加工厂（南平）",
-                          "2014年12月份收货清单报表", "MMMMMMMM", "iiiiiiii", "无法读取"})
+    for (const char* t : {"4",
+                          "20",
+                          "0.955",
+                          "1350",
+                          "2160",
+                          "1.6",
+                          "0.11664",
+                          "1234567.89",
+                          "立方/元",
+                          "支/元",
+                          "合计",
+                          "=15支",
+                          "=2.5550立方",
+                          "=3497元",
+                          "-码费37元",
+                          "=3460元",
+                          "=12捆(支)",
+                          "-运费150元",
+                          "=1234567.5元",
+                          "duzezura",
+                          "Wood Trading Co.",
+                          "收购柯老板原杉木",
+                          "调柯老板杉木锯材",
+                          "收购柯老板原杉木第二车间三号仓库",
+                          "张三",
+                          "李四木材加工厂（南平）",
+                          "2014年12月份收货清单报表",
+                          "MMMMMMMM",
+                          "iiiiiiii",
+                          "无法读取"})
         texts.push_back(t);
 
     int cut = 0;
@@ -67,8 +92,9 @@ int main(int argc, char** argv) {
         }
     }
     const int n = static_cast<int>(texts.size());
-    std::printf("\n%d texts: %d shown whole by the estimate, %d cut (worst by %.2f units);\n"
-                "mean room to spare %.2f units, most %.2f\n",
-                n, n - cut, cut, -worstCut, n > cut ? over / (n - cut) : 0.0, worstOver);
+    std::printf(
+        "\n%d texts: %d shown whole by the estimate, %d cut (worst by %.2f units);\n"
+        "mean room to spare %.2f units, most %.2f\n",
+        n, n - cut, cut, -worstCut, n > cut ? over / (n - cut) : 0.0, worstOver);
     return 0;
 }

@@ -57,7 +57,8 @@ bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBo
 
 bool SaveCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
                          const std::string& dialogTitle) {
-    const auto path = services.desktop.saveFile({dialogTitle, kSaveFilter, kExtension, customerBox.text(), {}});
+    const auto path =
+        services.desktop.saveFile({dialogTitle, kSaveFilter, kExtension, customerBox.text(), {}});
     if (!path) return false;
 
     // The two trailing rows exist only in the file: they are added to a copy,

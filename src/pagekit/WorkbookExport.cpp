@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/FileIo.h"
 #include "pagekit/Desktop.h"
 #include "pagekit/texts.h"
-#include "base/FileIo.h"
 #include "tables/GridWorkbook.h"
 
 namespace csb {

@@ -225,7 +225,8 @@ void ReportPage::clearData() {
 }
 
 bool ReportPage::open() {
-    const auto path = m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}, {}});
+    const auto path =
+        m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}, {}});
     if (!path) return false;
 
     std::string reason;

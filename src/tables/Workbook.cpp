@@ -12,8 +12,8 @@
 #include <locale.h>
 #endif
 
-#include "base/TextCodec.h"
 #include "base/FileIo.h"
+#include "base/TextCodec.h"
 
 namespace csb {
 
@@ -29,10 +29,23 @@ struct Range {
 // East Asian Width W and F: Hangul, the CJK blocks, full-width forms and the
 // emoji most often typed. Sorted, for a binary search.
 constexpr std::array<Range, 17> kWide = {{
-    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
-    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    {0x1100, 0x115F},
+    {0x2E80, 0x303E},
+    {0x3041, 0x33FF},
+    {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},
+    {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},
+    {0xFE10, 0xFE19},
+    {0xFE30, 0xFE6F},
+    {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},
+    {0x1F300, 0x1F64F},
+    {0x1F900, 0x1F9FF},
+    {0x20000, 0x2FFFD},
+    {0x30000, 0x3FFFD},
 }};
 
 // libxlsxwriter copies the bytes into the sheet's XML as they are: a text
@@ -66,8 +79,8 @@ const std::string& EscapeForSheet(const std::string& text, std::string& escaped)
     bool needed = false;
     for (std::size_t pos = 0; pos < text.size() && !needed; ++pos) {
         const auto byte = static_cast<unsigned char>(text[pos]);
-        needed = (byte < 0x20 && byte != '\t' && byte != '\n') || (byte == 0xEF && text.compare(pos, 2, "\xEF\xBF") == 0) ||
-                 StartsEscape(text, pos);
+        needed = (byte < 0x20 && byte != '\t' && byte != '\n') ||
+                 (byte == 0xEF && text.compare(pos, 2, "\xEF\xBF") == 0) || StartsEscape(text, pos);
     }
     if (!needed) return text;
     escaped.clear();
@@ -154,7 +167,8 @@ double FitWidth(std::string_view utf8) {
 
 std::string Workbook::CellAddress(int row, int column) {
     std::string letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row + 1);
 }
 
@@ -198,8 +212,8 @@ bool Workbook::setText(int row, int column, const std::string& text, std::string
         return fail(reason, "the text of cell " + CellAddress(row, column) + " is longer than " +
                                 std::to_string(kMaxCellCharacters) + " characters");
     const std::string& stored = EscapeForSheet(value, escaped);
-    const lxw_error error = worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row),
-                                                   static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
+    const lxw_error error = worksheet_write_string(
+        m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
     if (error != LXW_NO_ERROR)
         return fail(reason, "cell " + CellAddress(row, column) + ": " + lxw_strerror(error));
     if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);
@@ -230,7 +244,8 @@ bool Workbook::save(std::string* reason) {
     m_book = nullptr;
     m_sheet = nullptr;
     m_textFormat = nullptr;
-    if (error != LXW_NO_ERROR) return fail(reason, std::string("cannot write the workbook: ") + lxw_strerror(error));
+    if (error != LXW_NO_ERROR)
+        return fail(reason, std::string("cannot write the workbook: ") + lxw_strerror(error));
     std::string failure;
     if (!m_replacement->commit(&failure)) return fail(reason, std::move(failure));
     return true;

@@ -15,11 +15,11 @@
 #include "../CalculationFiles.h"
 #include "../ProgramTest.h"
 #include "CliRunner.h"
-#include "pagekit/WorkbookExport.h"
+#include "base/FileIo.h"
 #include "logpage/LogPage.h"
+#include "pagekit/WorkbookExport.h"
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnPage.h"
-#include "base/FileIo.h"
 #include "tables/GridWorkbook.h"
 #include "tables/TableFile.h"
 #include "tables/Workbook.h"
@@ -43,7 +43,7 @@ struct SheetCell {
 };
 
 struct Sheet {
-    std::string error;  // what the reader said when it could not read the file
+    std::string error;                       // what the reader said when it could not read the file
     std::map<std::string, SheetCell> cells;  // by address, "A1"
     std::map<std::string, double> widths;    // set widths by column letter, as shown
 };
@@ -56,13 +56,17 @@ std::string Unescape(const std::string& text) {
             continue;
         }
         const char c = text[++i];
-        if (c == 't') out += '\t';
-        else if (c == 'n') out += '\n';
-        else if (c == 'r') out += '\r';
+        if (c == 't')
+            out += '\t';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
         else if (c == 'x' && i + 2 < text.size()) {
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -149,7 +153,8 @@ void ExpectSheetShowsGrid(const Sheet& sheet, const Grid& grid) {
 
 std::vector<std::string> FolderListing(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -181,7 +186,10 @@ TEST(Workbook, TextsComeBackAsTheSameTextsInTheTextFormat) {
         {"𠀀𠀁", "𠀀𠀁"},
         // Bytes that are not UTF-8 arrive as replacement characters, not as a
         // file the reader refuses.
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     const int n = static_cast<int>(std::size(cases));
     Grid grid(n, 1);
@@ -217,7 +225,8 @@ TEST(Workbook, WidthsAddressesAndTheMinimum) {
     const struct {
         int row, column;
         const char* address;
-    } addresses[] = {{0, 0, "A1"}, {9, 9, "J10"}, {0, 25, "Z1"}, {1, 26, "AA2"}, {0, 51, "AZ1"}, {0, 702, "AAA1"}};
+    } addresses[] = {{0, 0, "A1"},   {9, 9, "J10"},  {0, 25, "Z1"},
+                     {1, 26, "AA2"}, {0, 51, "AZ1"}, {0, 702, "AAA1"}};
     for (const auto& a : addresses) EXPECT_EQ(Workbook::CellAddress(a.row, a.column), a.address);
 }
 
@@ -352,8 +361,12 @@ TEST_F(ExportTest, ChosenNameBecomesAnXlsxName) {
         const char* chosen;
         const char* written;
     } names[] = {
-        {"账本", "账本.xlsx"},       {"账本.xlsx", "账本.xlsx"}, {"账本.XLSX", "账本.XLSX"},
-        {"账本.xls", "账本.xlsx"},   {"账本.XLS", "账本.xlsx"},  {"账本.csv", "账本.csv"},
+        {"账本", "账本.xlsx"},
+        {"账本.xlsx", "账本.xlsx"},
+        {"账本.XLSX", "账本.XLSX"},
+        {"账本.xls", "账本.xlsx"},
+        {"账本.XLS", "账本.xlsx"},
+        {"账本.csv", "账本.csv"},
         {"月.报/账本", "月.报/账本.xlsx"},
     };
     for (const auto& n : names) EXPECT_EQ(WorkbookFileName(n.chosen), n.written) << n.chosen;
@@ -398,7 +411,8 @@ TEST_F(ExportTest, FailedExportNamesFileAndReasonAndLeavesTheOldFile) {
         EXPECT_FALSE(bench().sawnPage().exportToSheet());
         ASSERT_EQ(m_desktop.messages.size(), 1u);
         EXPECT_EQ(m_desktop.messages[0].caption, kFailedCaption);
-        EXPECT_EQ(m_desktop.messages[0].text.rfind(kFailed + f.path + "\n(", 0), 0u) << m_desktop.messages[0].text;
+        EXPECT_EQ(m_desktop.messages[0].text.rfind(kFailed + f.path + "\n(", 0), 0u)
+            << m_desktop.messages[0].text;
         EXPECT_NE(m_desktop.messages[0].text.find(f.reason), std::string::npos) << m_desktop.messages[0].text;
         EXPECT_EQ(test::ReadWholeFile(old), "the workbook from last month");
         EXPECT_EQ(FolderListing(m_drive.root()), listing);
@@ -437,7 +451,8 @@ TEST_F(ExportCommandTest, WritesWhatThePageShowsAfterOpeningTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         const std::string target = out(std::string(c.page) + "-导出").string();
-        const test::CliResult result = test::RunCli(std::string("export ") + c.page + " '" + c.file + "' -o '" + target + "'");
+        const test::CliResult result =
+            test::RunCli(std::string("export ") + c.page + " '" + c.file + "' -o '" + target + "'");
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_NE(result.err.find(kDone), std::string::npos) << result.err;
         m_desktop.openFileAnswers.push_back(c.file);
@@ -460,13 +475,15 @@ TEST_F(ExportCommandTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(unwritable.err.find(kDone), std::string::npos) << unwritable.err;
     EXPECT_EQ(test::ReadWholeFile(old), "old bytes");
 
-    const test::CliResult missing = test::RunCli("export log '" + out("没有.Kv").string() + "' -o '" + old + "'");
+    const test::CliResult missing =
+        test::RunCli("export log '" + out("没有.Kv").string() + "' -o '" + old + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("没有.Kv"), std::string::npos) << missing.err;
     EXPECT_EQ(test::ReadWholeFile(old), "old bytes");
 
-    for (const char* args : {"export", "export log", "export log a.Kv", "export log a.Kv -o", "export print a.Kv -o b",
-                             "export log a.Kv b.xlsx", "export log a.Kv -o b.xlsx extra", "export log a.Kv -o ''"})
+    for (const char* args :
+         {"export", "export log", "export log a.Kv", "export log a.Kv -o", "export print a.Kv -o b",
+          "export log a.Kv b.xlsx", "export log a.Kv -o b.xlsx extra", "export log a.Kv -o ''"})
         EXPECT_EQ(test::RunCli(args).status, 2) << args;
 }
 
