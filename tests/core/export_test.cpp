@@ -14,6 +14,7 @@
 
 #include "../CalculationFiles.h"
 #include "../ProgramTest.h"
+#include "../TabFields.h"
 #include "CliRunner.h"
 #include "base/FileIo.h"
 #include "logpage/LogPage.h"
@@ -71,17 +72,6 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
-
 Sheet ReadWorkbook(const fs::path& path) {
     Sheet sheet;
     const std::string command = "/usr/bin/python3 '" CSB_WORKBOOK_READER "' '" + path.string() + "' 2>&1";
@@ -97,7 +87,7 @@ Sheet ReadWorkbook(const fs::path& path) {
     std::size_t start = 0;
     while (start < output.size()) {
         const std::size_t end = output.find('\n', start);
-        const std::vector<std::string> f = Fields(output.substr(start, end - start));
+        const std::vector<std::string> f = test::SplitTabs(output.substr(start, end - start));
         start = end == std::string::npos ? output.size() : end + 1;
         if (f[0] == "cell" && f.size() == 5)
             sheet.cells[f[1]] = {f[2], f[3], Unescape(f[4])};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../CalculationFiles.h"
+#include "../TabFields.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
 #include "base/FileIo.h"
@@ -31,17 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Color kRed = Rgb(255, 0, 0);
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 test::TotalsTexts TotalsFrom(const std::vector<std::string>& fields) {
     test::TotalsTexts totals;
@@ -85,7 +75,7 @@ protected:
         std::string line;
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;
-            const std::vector<std::string> f = SplitTabs(line);
+            const std::vector<std::string> f = test::SplitTabs(line);
             const fs::path path = f.size() > 1 ? folder() / f[1] : fs::path();
             if (f[0] != "run") fs::create_directories(path.parent_path());
             if (f[0] == "run") {
