@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/FileIo.h"
+#include "grid/Grid.h"
 #include "pagekit/Desktop.h"
 #include "pagekit/texts.h"
 #include "tables/GridWorkbook.h"
@@ -19,7 +20,7 @@ std::string WorkbookFileName(const std::string& chosen) {
     return chosen;
 }
 
-bool ExportGridToWorkbook(Desktop& desktop, const Grid& grid) {
+bool ExportGridToWorkbook(Desktop& desktop, Grid& grid) {
     FileDialogRequest request;
     request.filter = text::kExportFilter;
     request.defaultExtension = text::kExportExtension;
@@ -28,6 +29,7 @@ bool ExportGridToWorkbook(Desktop& desktop, const Grid& grid) {
     const auto chosen = desktop.saveFile(request);
     if (!chosen || chosen->empty()) return false;
 
+    grid.endEdit(true);
     const std::string path = WorkbookFileName(*chosen);
     std::string reason;
     if (!SaveGridAsWorkbook(grid, path, &reason)) {

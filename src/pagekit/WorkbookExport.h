@@ -12,11 +12,12 @@ class Grid;
 
 // Shows the save dialog (the process's current folder, the filter
 // "Excel 文件(*.xlsx)", no proposed name, the default title) and writes `grid`
-// as a workbook under the chosen name. Success and failure are both told in
-// a message; a failure names the file and the reason and leaves a file that
-// was there untouched. Returns true when the workbook was written; false on
-// cancel or failure.
-bool ExportGridToWorkbook(Desktop& desktop, const Grid& grid);
+// as a workbook under the chosen name; a text being typed into a cell is
+// kept in it first, as moving off the cell would keep it. Success and
+// failure are both told in a message; a failure names the file and the
+// reason and leaves a file that was there untouched. Returns true when the
+// workbook was written; false on cancel or failure.
+bool ExportGridToWorkbook(Desktop& desktop, Grid& grid);
 
 // The name the workbook is written under: a name without an extension gets
 // ".xlsx", and ".xls" becomes ".xlsx", so that the older format's extension

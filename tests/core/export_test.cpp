@@ -367,6 +367,16 @@ TEST_F(ExportTest, ChosenNameBecomesAnXlsxName) {
     EXPECT_EQ(ReadWorkbook(out("账本.xlsx")).error, "");
 }
 
+TEST_F(ExportTest, TextBeingTypedIsExported) {
+    Grid& sheet = bench().sawnGrid;
+    sheet.setCurrentCell(1, 8);
+    ASSERT_TRUE(sheet.beginEdit("正在输入"));
+    m_desktop.saveFileAnswers.push_back(out("sheet.xlsx").string());
+    ASSERT_TRUE(bench().sawnPage().exportToSheet());
+    EXPECT_EQ(sheet.text(1, 8), "正在输入");
+    EXPECT_EQ(ReadWorkbook(out("sheet.xlsx")).cells.at("I2").value, "正在输入");
+}
+
 TEST_F(ExportTest, CancelWritesNothingAndSaysNothing) {
     const auto before = FolderListing(m_drive.root());
     EXPECT_FALSE(bench().sawnPage().exportToSheet());
