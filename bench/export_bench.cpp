@@ -30,14 +30,14 @@ const Grid& LongList() {
         Grid g(kLines + 2, kLogColumns, 1, 0, 30, 88);
         LayoutLogGrid(g);
         for (int r = 1; r <= kLines; ++r) {
-            g.setNumber(r, 0, 4 + r % 5 * 0.2);
-            g.setInteger(r, 1, 14 + r % 30);
-            g.setInteger(r, 2, 1 + r % 40);
-            g.setNumber(r, 3, 0.0123 * (r % 97) + 0.1);
-            g.setInteger(r, 4, 1350);
-            g.setInteger(r, 5, 17 * (r % 300));
-            g.setText(r, 6, r % 4 == 0 ? "支/元" : "立方/元");
-            if (r % 10 == 0) g.setText(r, 7, "收购柯老板原杉木");
+            g.setNumber(r, logcol::kLength, 4 + r % 5 * 0.2);
+            g.setInteger(r, logcol::kDiameter, 14 + r % 30);
+            g.setInteger(r, logcol::kPieces, 1 + r % 40);
+            g.setNumber(r, logcol::kVolume, 0.0123 * (r % 97) + 0.1);
+            g.setInteger(r, logcol::kPrice, 1350);
+            g.setInteger(r, logcol::kValue, 17 * (r % 300));
+            g.setText(r, logcol::kMode, r % 4 == 0 ? "支/元" : "立方/元");
+            if (r % 10 == 0) g.setText(r, logcol::kRemark, "收购柯老板原杉木");
         }
         const char* totals[] = {"合计",        "=204950支",    "=6217.1234立方",
                                 "=25432100元", "-码费62180元", "=25369920元"};

@@ -17,9 +17,11 @@
 #include "../TabFields.h"
 #include "CliRunner.h"
 #include "base/FileIo.h"
+#include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
 #include "pagekit/WorkbookExport.h"
 #include "reportpage/ReportPage.h"
+#include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnPage.h"
 #include "tables/GridWorkbook.h"
 #include "tables/TableFile.h"
@@ -252,13 +254,14 @@ protected:
     void typeLogLot(const std::string& fee, const std::vector<std::vector<std::string>>& lines) {
         Grid& input = bench().inputGrid;
         auto type = [&input](int column, const std::string& text) {
-            input.setCurrentCell(1, column);
+            input.setCurrentCell(kInputRow, column);
             input.beginEdit(text);
             input.pressKey(vk::Return);
         };
-        type(1, fee);
+        type(inputcol::kFee, fee);
         for (const auto& line : lines)
-            for (int k = 0; k < 4; ++k) type(3 + k, line[k]);  // Enter on the price adds the line
+            for (int k = 0; k < 4; ++k)
+                type(inputcol::kLength + k, line[k]);  // Enter on the price adds the line
     }
 
     void makeReceiptReport(const std::string& customer) {
@@ -278,8 +281,8 @@ TEST_F(ExportTest, EachPageWritesItsOwnGridAndSaysSo) {
     bench().sawnPage().addRow();
     // A text under a merge of the totals row, which the sheet does not show.
     Grid& sheet = bench().sawnGrid;
-    ASSERT_TRUE(sheet.isCovered(sheet.rowCount() - 1, 2));
-    sheet.setText(sheet.rowCount() - 1, 2, "看不见");
+    ASSERT_TRUE(sheet.isCovered(sheet.rowCount() - 1, sawntotal::kBundles + 1));
+    sheet.setText(sheet.rowCount() - 1, sawntotal::kBundles + 1, "看不见");
     makeReceiptReport("丙");
 
     const struct {
@@ -317,10 +320,10 @@ TEST_F(ExportTest, HiddenColumnsLeaveTheirLettersEmpty) {
     typeLogLot("10", {{"4", "20", "10", "1350"}, {"6", "30", "2", "0123"}});
     Grid& list = bench().logGrid;
     // The clerk drags the volume column below 10 pixels, which hides it.
-    list.setColumnWidth(3, 6);
+    list.setColumnWidth(logcol::kVolume, 6);
     list.raiseColumnWidthChanged();
-    ASSERT_EQ(list.columnWidth(3), 0);
-    ASSERT_EQ(list.columnWidth(8), 0);  // the list's last column is always hidden
+    ASSERT_EQ(list.columnWidth(logcol::kVolume), 0);
+    ASSERT_EQ(list.columnWidth(logcol::kParking), 0);  // always hidden
 
     m_desktop.saveFileAnswers.push_back(out("list.xlsx").string());
     ASSERT_TRUE(bench().logPage().exportToSheet());
@@ -369,11 +372,11 @@ TEST_F(ExportTest, ChosenNameBecomesAnXlsxName) {
 
 TEST_F(ExportTest, TextBeingTypedIsExported) {
     Grid& sheet = bench().sawnGrid;
-    sheet.setCurrentCell(1, 8);
+    sheet.setCurrentCell(1, sawncol::kRemark);
     ASSERT_TRUE(sheet.beginEdit("正在输入"));
     m_desktop.saveFileAnswers.push_back(out("sheet.xlsx").string());
     ASSERT_TRUE(bench().sawnPage().exportToSheet());
-    EXPECT_EQ(sheet.text(1, 8), "正在输入");
+    EXPECT_EQ(sheet.text(1, sawncol::kRemark), "正在输入");
     EXPECT_EQ(ReadWorkbook(out("sheet.xlsx")).cells.at("I2").value, "正在输入");
 }
 
@@ -402,12 +405,12 @@ TEST_F(ExportTest, FailedExportNamesFileAndReasonAndLeavesTheOldFile) {
         {"missing folder", out("没有/账本.xlsx").string(), "cannot create file"},
         {"folder in the way", out("文件夹.xlsx").string(), "cannot replace the file"},
     };
-    bench().sawnGrid.setText(2, 1, std::string(40000, '9'));
+    bench().sawnGrid.setText(2, sawncol::kWidth, std::string(40000, '9'));
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
         m_desktop.messages.clear();
         m_desktop.saveFileAnswers.push_back(f.path);
-        if (std::string(f.what) != "long text") bench().sawnGrid.setText(2, 1, "");
+        if (std::string(f.what) != "long text") bench().sawnGrid.setText(2, sawncol::kWidth, "");
         EXPECT_FALSE(bench().sawnPage().exportToSheet());
         ASSERT_EQ(m_desktop.messages.size(), 1u);
         EXPECT_EQ(m_desktop.messages[0].caption, kFailedCaption);
@@ -463,7 +466,7 @@ TEST_F(ExportCommandTest, WritesWhatThePageShowsAfterOpeningTheFile) {
 
 TEST_F(ExportCommandTest, RefusesWhatItCannotDo) {
     Grid sheet = test::SawnSheetDocument({"=1捆(支)", "=1立方", "=1元", "-运费 元", "=1元"});
-    sheet.setText(1, 8, std::string(40000, 'x'));
+    sheet.setText(1, sawncol::kRemark, std::string(40000, 'x'));
     const std::string tooLong = out("长.Kv").string();
     ASSERT_TRUE(TableFile::Save(sheet, tooLong));
     const std::string old = out("旧.xlsx").string();
