@@ -45,3 +45,13 @@ inline constexpr const char* kReportRowHeight = "报表行高";
 inline constexpr const char* kReportWidthPrefix = "报表表格列宽";  // + column 0..6
 
 }  // namespace csb::key
+
+// The subjects by which the update mailbox's mails are told apart. They are
+// compared whole, byte for byte, after decoding.
+namespace csb::mailtext {
+
+inline constexpr const char* kVersionSubject = "森码通版本验证邮件3.9";
+inline constexpr const char* kAddressSubject = "更新地址";
+inline constexpr const char* kNoticeSubject = "公告内容";
+
+}  // namespace csb::mailtext
