@@ -30,6 +30,7 @@ Runner DeclareLog(CLI::App& app);
 Runner DeclareSawn(CLI::App& app);
 Runner DeclareReport(CLI::App& app);
 Runner DeclareExport(CLI::App& app);
+Runner DeclareUpdateCheck(CLI::App& app);
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<Command>& AllCommands();

@@ -26,6 +26,9 @@ const std::vector<Command>& AllCommands() {
          "the monthly report of a folder of calculation files", &DeclareReport},
         {"export", "export log|sawn|report FILE -o OUT.xlsx",
          "opens a file on a page and exports the page's grid as a workbook", &DeclareExport},
+        {"update-check", "update-check [--notice]",
+         "what the update mailbox says: current or newer version (or, with --notice, the announcement)",
+         &DeclareUpdateCheck},
     };
     return commands;
 }

@@ -15,6 +15,7 @@
 
 #include "gui/EditBoxBinding.h"
 #include "gui/GridView.h"
+#include "gui/NoticeWindow.h"
 #include "gui/QtDesktop.h"
 #include "gui/SettingsDialog.h"
 #include "logpage/LogPage.h"
@@ -165,6 +166,10 @@ MainWin::MainWin(csb::Workbench& bench, QtDesktop* desktop, QWidget* parent)
         m_bench.tickNotice();
         Arm(m_noticeTimer, m_bench.noticeTimerInterval());
     });
+    // The mailbox checks finish later, off this thread's handlers; what they
+    // change reaches the window through these.
+    m_bench.onTimersChanged([this] { armMailboxTimers(); });
+    m_bench.notice().onChange([this] { showNotice(); });
 
     // The Workbench keeps track of which grid has the keyboard focus when the
     // user moves it (the view raises the grid's got-focus itself).
@@ -184,7 +189,29 @@ MainWin::MainWin(csb::Workbench& bench, QtDesktop* desktop, QWidget* parent)
     }
 }
 
-MainWin::~MainWin() = default;
+MainWin::~MainWin() {
+    // The Workbench outlives the window, and a check may still finish.
+    m_bench.onTimersChanged(nullptr);
+    m_bench.notice().onChange(nullptr);
+}
+
+NoticeWindow* MainWin::noticeWindow() const { return m_noticeWindow.data(); }
+
+void MainWin::armMailboxTimers() {
+    Arm(m_updateTimer, m_bench.updateTimerInterval());
+    Arm(m_noticeTimer, m_bench.noticeTimerInterval());
+}
+
+void MainWin::showNotice() {
+    csb::NoticeBoard& board = m_bench.notice();
+    if (m_noticeWindow) {
+        m_noticeWindow->refresh();
+        return;
+    }
+    if (!board.isOpen()) return;
+    m_noticeWindow = new NoticeWindow(board, this);
+    m_noticeWindow->show();
+}
 
 void MainWin::buildTopRow() {
     auto* label = new QLabel(Q(text::kCompanyLabel), this);
@@ -224,6 +251,7 @@ void MainWin::buildTopRow() {
     m_updateButton->setGeometry(661, 2, 63, 19);
     m_updateButton->setToolTip(Q(text::kUpdateTip) + QStringLiteral(" (") + Q(text::kDownloadAddress) +
                                QLatin1Char(')'));
+    connect(m_updateButton, &QPushButton::clicked, this, [this] { m_bench.checkForUpdate(); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{label, m_companyBox, m_preciseButton, m_settingsButton,
                                                       m_updateButton})

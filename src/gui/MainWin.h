@@ -6,6 +6,7 @@
 // Every control has an objectName; the page commands connect to the buttons
 // through the accessors below.
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -22,6 +23,7 @@ class Workbench;
 namespace csb::gui {
 
 class GridView;
+class NoticeWindow;
 class QtDesktop;
 
 class MainWin : public QWidget {
@@ -89,6 +91,9 @@ public:
     QTimer* hintTimer() const { return m_hintTimer; }
     QTimer* updateTimer() const { return m_updateTimer; }
     QTimer* noticeTimer() const { return m_noticeTimer; }
+    // The announcement window, once the notice check has opened it (and
+    // until it is closed).
+    NoticeWindow* noticeWindow() const;
 
 private:
     void buildTopRow();
@@ -96,6 +101,8 @@ private:
     void buildSawnPage(QWidget* page);
     void buildReportPage(QWidget* page);
     void showHintColors();
+    void armMailboxTimers();
+    void showNotice();
 
     csb::Workbench& m_bench;
     QLineEdit* m_companyBox = nullptr;
@@ -109,6 +116,7 @@ private:
     QTimer* m_hintTimer = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_noticeTimer = nullptr;
+    QPointer<NoticeWindow> m_noticeWindow;
 };
 
 }  // namespace csb::gui

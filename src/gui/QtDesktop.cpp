@@ -83,6 +83,14 @@ void QtDesktop::focusGrid(Grid& grid) {
     if (found != m_views.end() && found->second) found->second->setFocus(Qt::OtherFocusReason);
 }
 
+void QtDesktop::closeMainWindow() {
+    if (m_window) m_window->close();
+}
+
+void QtDesktop::postToUiThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(&m_postTarget, std::move(work), Qt::QueuedConnection);
+}
+
 void QtDesktop::openWithDesktop(const std::string& pathOrUrl) {
     const QString target = Q(pathOrUrl);
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);

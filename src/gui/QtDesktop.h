@@ -4,6 +4,7 @@
 // requests sent to the grid views, and the desktop's viewer for files and
 // addresses.
 
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -28,10 +29,16 @@ public:
                                         const std::string& initialText) override;
     void focusGrid(Grid& grid) override;
     void openWithDesktop(const std::string& pathOrUrl) override;
+    void closeMainWindow() override;
+    // A queued call on the user-interface thread's event loop.
+    void postToUiThread(std::function<void()> work) override;
 
 private:
     std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
 
+    // Lives on the user-interface thread, where posted work runs; work still
+    // queued when the desktop goes is dropped with it.
+    QObject m_postTarget;
     QPointer<QWidget> m_window;
     std::map<const Grid*, QPointer<QWidget>> m_views;
 };

@@ -4,6 +4,7 @@
 // for every dialog and every request that a window system would answer; the
 // Qt layer shows real dialogs, tests and the command line answer from a script.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
     virtual void focusGrid(Grid& grid) = 0;
     // Opens a file or an address with the desktop's viewer.
     virtual void openWithDesktop(const std::string& pathOrUrl) = 0;
+    // Closes the main window, which ends the program.
+    virtual void closeMainWindow() = 0;
+    // Runs `work` on the user-interface thread once the handler running
+    // there now has ended. Safe to call from any thread: this is how work
+    // done off that thread hands its result back.
+    virtual void postToUiThread(std::function<void()> work) = 0;
 };
 
 }  // namespace csb

@@ -41,4 +41,45 @@ void ScriptedDesktop::focusGrid(Grid& grid) { focusRequests.push_back(&grid); }
 
 void ScriptedDesktop::openWithDesktop(const std::string& pathOrUrl) { opened.push_back(pathOrUrl); }
 
+void ScriptedDesktop::closeMainWindow() { ++closeRequests; }
+
+void ScriptedDesktop::postToUiThread(std::function<void()> work) {
+    {
+        std::lock_guard lock(m_posted->mutex);
+        m_posted->work.push_back(std::move(work));
+    }
+    m_posted->arrived.notify_all();
+}
+
+int ScriptedDesktop::runPosted() {
+    int ran = 0;
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(m_posted->mutex);
+            if (m_posted->work.empty()) return ran;
+            next = std::move(m_posted->work.front());
+            m_posted->work.pop_front();
+        }
+        next();
+        ++ran;
+    }
+}
+
+bool ScriptedDesktop::waitForPosted(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_posted->mutex);
+    return m_posted->arrived.wait_for(lock, limit, [this] { return !m_posted->work.empty(); });
+}
+
+bool ScriptedDesktop::runPostedUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        runPosted();
+        if (done()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) return false;
+        waitForPosted(std::chrono::duration_cast<std::chrono::milliseconds>(end - now));
+    }
+}
+
 }  // namespace csb

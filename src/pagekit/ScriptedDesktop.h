@@ -3,7 +3,12 @@
 // A Desktop that answers every dialog from a queue and records everything
 // shown, for tests and the command line. An empty queue answers "cancel".
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +46,7 @@ public:
     std::vector<InputRequest> inputRequests;
     std::vector<Grid*> focusRequests;
     std::vector<std::string> opened;
+    int closeRequests = 0;
 
     // The grid most recently given the focus, or nullptr.
     Grid* focusedGrid() const { return focusRequests.empty() ? nullptr : focusRequests.back(); }
@@ -53,6 +59,29 @@ public:
                                         const std::string& initialText) override;
     void focusGrid(Grid& grid) override;
     void openWithDesktop(const std::string& pathOrUrl) override;
+    void closeMainWindow() override;
+    // Posted work waits until the test runs it, the way a real window runs
+    // it when its handler has ended.
+    void postToUiThread(std::function<void()> work) override;
+
+    // Runs the work posted so far, in the order it was posted (also work
+    // posted while it runs); returns how much ran.
+    int runPosted();
+    // Waits until some work is posted or the time is up; true when some waits.
+    bool waitForPosted(std::chrono::milliseconds limit);
+    // Waits for posted work and runs it until `done` holds or the time is up.
+    bool runPostedUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+private:
+    struct Posted {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::deque<std::function<void()>> work;
+    };
+    // Shared, so that a desktop stays movable (tests start afresh by
+    // assigning a new one).
+    std::shared_ptr<Posted> m_posted = std::make_shared<Posted>();
 };
 
 }  // namespace csb

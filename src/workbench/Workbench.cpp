@@ -11,6 +11,7 @@
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnPage.h"
+#include "workbench/UpdateChecks.h"
 #include "workbench/texts.h"
 
 namespace csb {
@@ -49,6 +50,7 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
     m_logPage = std::make_unique<LogPage>(m_services);
     m_sawnPage = std::make_unique<SawnPage>(m_services);
     m_reportPage = std::make_unique<ReportPage>(m_services);
+    m_updates = std::make_unique<UpdateChecks>(desktop, m_random, [this] { return hasUnsavedWork(); });
 }
 
 Workbench::~Workbench() = default;
@@ -61,8 +63,7 @@ void Workbench::bindBoxToKey(EditBox& box, const char* key) {
 
 void Workbench::start(unsigned seed) {
     m_random.seed(seed);
-    m_updateInterval = m_random.draw(60000, 120000);
-    m_noticeInterval = m_random.draw(10000, 18000);
+    m_updates->start();
 
     loadRememberedTexts();
 
@@ -128,12 +129,25 @@ void Workbench::tickHint() {
     m_sawnHintColor = drawColor();
 }
 
-void Workbench::tickUpdate() {
-    // Each tick draws the next interval; this copy checks no mailbox.
-    m_updateInterval = m_random.draw(60000, 120000);
+void Workbench::tickUpdate() { m_updates->tickUpdate(); }
+
+void Workbench::tickNotice() { m_updates->tickNotice(); }
+
+int Workbench::updateTimerInterval() const { return m_updates->updateInterval(); }
+
+int Workbench::noticeTimerInterval() const { return m_updates->noticeInterval(); }
+
+void Workbench::onTimersChanged(std::function<void()> listener) {
+    m_updates->onTimersChanged(std::move(listener));
 }
 
-void Workbench::tickNotice() {}
+void Workbench::checkForUpdate() { m_updates->checkNow(); }
+
+NoticeBoard& Workbench::notice() { return m_updates->notice(); }
+
+bool Workbench::hasUnsavedWork() const {
+    return m_logPage->modified() || m_sawnPage->modified() || m_reportPage->modified();
+}
 
 void Workbench::focus(Grid& grid) {
     m_focused = &grid;

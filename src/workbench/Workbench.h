@@ -11,6 +11,7 @@
 #include "grid/Grid.h"
 #include "pagekit/EditBox.h"
 #include "pagekit/PageServices.h"
+#include "workbench/NoticeBoard.h"
 #include "workbench/Random.h"
 
 namespace csb {
@@ -20,6 +21,7 @@ class LogPage;
 class ReportPage;
 class SawnPage;
 class SettingsStore;
+class UpdateChecks;
 
 class Workbench {
 public:
@@ -57,15 +59,29 @@ public:
     // ---- timers ------------------------------------------------------------
     // Intervals in milliseconds; 0 means the timer does not run.
     int hintTimerInterval() const { return m_hintInterval; }
-    int updateTimerInterval() const { return m_updateInterval; }
-    int noticeTimerInterval() const { return m_noticeInterval; }
+    int updateTimerInterval() const;
+    int noticeTimerInterval() const;
+    // Runs when a mailbox check that finished changed the update or notice
+    // timer's interval (the ticks' own changes are read after each tick).
+    void onTimersChanged(std::function<void()> listener);
     // New random text colours for the two page hints (log, then sawn).
     void tickHint();
+    // The periodic update check, and the notice check; both read the update
+    // mailbox off the user-interface thread.
     void tickUpdate();
     void tickNotice();
     // 0x00BBGGRR; black until the first tick.
     Color logHintColor() const { return m_logHintColor; }
     Color sawnHintColor() const { return m_sawnHintColor; }
+
+    // ---- the update mailbox ------------------------------------------------
+    // "检查更新".
+    void checkForUpdate();
+    // The announcement window's content, opened by the notice check.
+    NoticeBoard& notice();
+    UpdateChecks& updateChecks() { return *m_updates; }
+    // Whether a list, sheet or report holds entries that closing would lose.
+    bool hasUnsavedWork() const;
 
     // ---- focus -------------------------------------------------------------
     // Gives a grid the keyboard focus: the desktop moves it there and the
@@ -108,8 +124,6 @@ private:
     bool m_precise = false;
     Grid* m_focused = nullptr;
     int m_hintInterval = 0;
-    int m_updateInterval = 0;
-    int m_noticeInterval = 0;
     Color m_logHintColor = 0;
     Color m_sawnHintColor = 0;
     PageServices m_services;
@@ -119,6 +133,8 @@ private:
     std::unique_ptr<LogPage> m_logPage;        // entry, recalculation, list commands
     std::unique_ptr<SawnPage> m_sawnPage;      // sheet recalculation and commands
     std::unique_ptr<ReportPage> m_reportPage;  // reports and their commands
+    // Last, so that it goes first: no mailbox result arrives after the pages.
+    std::unique_ptr<UpdateChecks> m_updates;
 };
 
 }  // namespace csb

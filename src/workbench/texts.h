@@ -69,3 +69,17 @@ inline constexpr const char* kSettingsNotCreated =
     "由于您的电脑操作系统有限制，您使用本软件可能会有所限制，请您联系作者解决此问题！";
 
 }  // namespace csb::text
+
+// The update check and the announcement window.
+namespace csb::text {
+
+inline constexpr const char* kNewerVersionCaption = "新版本更新：";
+inline constexpr const char* kNewerVersionBefore = "有新版本，请到官网地址：";
+inline constexpr const char* kNewerVersionAfter = "下载新版本更新使用！";
+inline constexpr const char* kCurrentVersionBefore = "您使用的是最新的v3.9电脑版本，您可到官网地址：";
+inline constexpr const char* kCurrentVersionAfter = "查看版本信息！";
+inline constexpr const char* kOffline = "您的电脑未连接到网络";
+inline constexpr const char* kNoUpdateMailbox = "本软件没有设置更新邮箱，无法检查更新。";
+inline constexpr const char* kNoticeTitle = "公告：";
+
+}  // namespace csb::text
