@@ -41,6 +41,7 @@ public:
                std::function<void(Result)> apply) {
         try {
             std::thread([gate = m_gate, work = std::move(work), apply = std::move(apply)]() mutable {
+                const Running running;
                 Result result = work(gate->unwanted);
                 std::lock_guard lock(gate->mutex);
                 if (gate->desktop == nullptr) return;
@@ -57,7 +58,18 @@ public:
         }
     }
 
+    // How many threads of any owner are still at work (owners gone or not).
+    static int running() { return Counter().load(); }
+
 private:
+    static std::atomic<int>& Counter() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+    struct Running {
+        Running() { ++Counter(); }
+        ~Running() { --Counter(); }
+    };
     struct Gate {
         explicit Gate(Desktop* d) : desktop(d) {}
         std::mutex mutex;
