@@ -63,7 +63,9 @@ std::string CleanText(std::string_view text) {
             out.push_back(c);
             ++i;
         } else {
-            AppendUtf8(out, NextCodePoint(text, i));
+            // NextCodePoint passes surrogates and values past U+10FFFF on.
+            const char32_t cp = NextCodePoint(text, i);
+            AppendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? U'\uFFFD' : cp);
         }
     }
     return out;
