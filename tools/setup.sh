@@ -12,6 +12,10 @@ packages=(
   openbox
   locales
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui fonts-crosextra-carlito
+  # The update mailbox: POP3 and the probe over libcurl, mails decoded with
+  # GMime; the tests read mailboxes from a private dovecot on loopback and
+  # from misbehaving servers written in Python.
+  libcurl4-openssl-dev libgmime-3.0-dev dovecot-core dovecot-pop3d python3
 )
 
 missing=()
