@@ -10,6 +10,7 @@
 // that turns true once its result is no longer wanted.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,17 @@ public:
 
     // How many threads of any owner are still at work (owners gone or not).
     static int running() { return Counter().load(); }
+    // Waits until none is, or the time is up; true when none is. Work whose
+    // owner has gone stops at its next chance, so a short wait at the end
+    // of the program lets it finish before the libraries are torn down.
+    static bool waitForAll(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (running() > 0) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
 private:
     static std::atomic<int>& Counter() {

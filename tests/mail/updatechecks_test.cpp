@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "../MailServers.h"
 #include "../TestDrive.h"
@@ -326,9 +325,7 @@ TEST_F(UpdateChecksTest, ClosingDoesNotWaitForAStalledServer) {
     EXPECT_EQ(BackgroundWork::running(), 2);
     EXPECT_EQ(server.count("closed"), 0);
     // They give up soon after, and nothing comes back.
-    for (int i = 0; i < 500 && BackgroundWork::running() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(BackgroundWork::running(), 0);
+    EXPECT_TRUE(BackgroundWork::waitForAll(std::chrono::seconds(5)));
     EXPECT_EQ(m_desktop.runPosted(), 0);
 }
 
