@@ -54,8 +54,11 @@ private:
     void announceNewerVersion(const std::string& address);
     void openAddress(const std::string& address);
     void stopUpdateTimer();
-    bool startVersionScan(void (UpdateChecks::*apply)(const UpdateScanResult&));
-    bool startNoticeScan(void (UpdateChecks::*apply)(const NoticeScanResult&));
+    // Starts `scan` of the mailbox off this thread, its result to `apply`
+    // here; false when there is no mailbox (or no thread).
+    template <typename Result>
+    bool startScan(Result (*scan)(const MailboxAccess&, const std::atomic<bool>*),
+                   void (UpdateChecks::*apply)(const Result&));
     void timersChanged() {
         if (m_timersChanged) m_timersChanged();
     }

@@ -26,6 +26,13 @@ protected:
         if (!MailFixture::get().ready()) GTEST_FAIL() << "the loopback mail servers did not start";
     }
     static MailboxAccess access(const std::string& account) { return MailFixture::get().access(account); }
+    // A misbehaving server's mailbox.
+    static MailboxAccess access(const HostileServer& server, int timeoutMs = 10000) {
+        MailboxAccess a = access("unused");
+        a.pop3Address = server.address();
+        a.timeoutMs = timeoutMs;
+        return a;
+    }
 };
 
 struct VersionCase {
@@ -149,9 +156,7 @@ TEST_F(MailboxTest, AServerThatStallsLiesOrDropsTheLineGivesAFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         HostileServer server("pop3", c.mode);
-        MailboxAccess a = access("unused");
-        a.pop3Address = server.address();
-        a.timeoutMs = 700;
+        const MailboxAccess a = access(server, 700);
         EXPECT_EQ(ScanForVersion(a).outcome, c.outcome);
         EXPECT_EQ(ScanForNotice(a).outcome, c.outcome);
     }
@@ -159,8 +164,7 @@ TEST_F(MailboxTest, AServerThatStallsLiesOrDropsTheLineGivesAFailure) {
 
 TEST_F(MailboxTest, AHugeMailIsCutAndReadOn) {
     HostileServer server("pop3", "huge-line");
-    MailboxAccess a = access("unused");
-    a.pop3Address = server.address();
+    const MailboxAccess a = access(server);
     const UpdateScanResult result = ScanForVersion(a);
     EXPECT_EQ(result.outcome, MailboxOutcome::Found) << result.error;
     // The address mail's 8 MiB line was cut with the mail at 1 MiB.
@@ -172,17 +176,14 @@ TEST_F(MailboxTest, AHugeMailIsCutAndReadOn) {
 
 TEST_F(MailboxTest, AMailboxClaimingEndlessMailsIsReadOnlySoFar) {
     HostileServer server("pop3", "lying-stat");
-    MailboxAccess a = access("unused");
-    a.pop3Address = server.address();
+    const MailboxAccess a = access(server);
     EXPECT_EQ(ScanForVersion(a).outcome, MailboxOutcome::NotFound);
     EXPECT_EQ(server.count("command TOP "), static_cast<int>(kMaxMailsScanned));
 }
 
 TEST_F(MailboxTest, AScanThatIsNoLongerWantedStopsWithoutWaitingForTheServer) {
     HostileServer server("pop3", "stall-stat");
-    MailboxAccess a = access("unused");
-    a.pop3Address = server.address();
-    a.timeoutMs = 120000;
+    const MailboxAccess a = access(server, 120000);
     std::atomic<bool> cancel{false};
     std::thread giveUp([&] {
         server.waitFor("command STAT");

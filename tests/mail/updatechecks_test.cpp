@@ -55,6 +55,13 @@ protected:
 
     void useMailbox(const std::string& account) { m_env.set(MailFixture::get().access(account)); }
     void useMailbox(const MailboxAccess& access) { m_env.set(access); }
+    // The mailbox is a misbehaving server's.
+    void useMailbox(const HostileServer& server, int timeoutMs) {
+        MailboxAccess access = MailFixture::get().access("unused");
+        access.pop3Address = server.address();
+        access.timeoutMs = timeoutMs;
+        m_env.set(access);
+    }
     Workbench& bench() { return *m_bench; }
     // Runs what the checks post back until none is at work any more.
     void finishChecks() {
@@ -292,10 +299,7 @@ TEST_F(UpdateChecksTest, NoAnnouncementLeavesTheNoticeTimerRunning) {
 
 TEST_F(UpdateChecksTest, ACheckStillAtWorkIsNotStartedAgain) {
     HostileServer server("pop3", "stall-stat");
-    MailboxAccess access = MailFixture::get().access("unused");
-    access.pop3Address = server.address();
-    access.timeoutMs = 1500;
-    useMailbox(access);
+    useMailbox(server, 1500);
     bench().tickUpdate();
     ASSERT_TRUE(server.waitFor("command STAT"));
     const int first = bench().updateTimerInterval();
@@ -312,10 +316,7 @@ TEST_F(UpdateChecksTest, ACheckStillAtWorkIsNotStartedAgain) {
 
 TEST_F(UpdateChecksTest, ClosingDoesNotWaitForAStalledServer) {
     HostileServer server("pop3", "stall-stat");
-    MailboxAccess access = MailFixture::get().access("unused");
-    access.pop3Address = server.address();
-    access.timeoutMs = 120000;
-    useMailbox(access);
+    useMailbox(server, 120000);
     bench().tickUpdate();
     bench().checkForUpdate();
     ASSERT_TRUE(server.waitFor("command STAT", 2));
