@@ -89,6 +89,9 @@ void UpdateWindowTest::init() {
 void UpdateWindowTest::cleanup() {
     m_window.reset();
     m_bench.reset();
+    // A check left behind stops soon; it ends before the environment it was
+    // started under is put back.
+    csb::BackgroundWork::waitForAll(std::chrono::seconds(5));
     m_desktop.reset();
     m_settings.reset();
     m_env.reset();

@@ -47,7 +47,10 @@ protected:
         m_bench->start(7);
         m_bench->onTimersChanged([this] { ++m_timerChanges; });
     }
-    ~UpdateChecksTest() override { m_bench.reset(); }
+    ~UpdateChecksTest() override {
+        m_bench.reset();
+        BackgroundWork::waitForAll(std::chrono::seconds(5));
+    }
 
     void SetUp() override {
         if (!MailFixture::get().ready()) GTEST_FAIL() << "the loopback mail servers did not start";
