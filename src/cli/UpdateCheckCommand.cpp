@@ -70,9 +70,9 @@ int RunUpdateCheck(bool notice) {
             std::printf("%s\t%s\n", outcome == MailboxOutcome::Found ? "current" : "newer",
                         Escaped(result.address).c_str());
     }
-    std::fflush(stdout);
-    // A mailbox that could not be read told nothing.
-    return outcome == MailboxOutcome::Failed ? 1 : 0;
+    // "failed" is an answer too (the reason is on standard error): scripts
+    // read the line, and the status says only whether one was printed.
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(CliUpdateTest, PrintsOneLineForEachAnswer) {
         {"empty", "", "newer\t\n", 0},
         {"encoded-utf8", "", "current\thttps://caisuanbao.test/下载/utf8\n", 0},
         {"no-version", "", "offline\n", 0, {}, "http://" + closed + "/"},
-        {"no-version", "", "failed\n", 1, "pop3://" + closed},
+        {"no-version", "", "failed\n", 0, "pop3://" + closed},
         {"no-version", "", "none-configured\n", 0, "-"},
         {"encoded-gbk", "--notice", "notice\t公告：杉木𠀀到货\n", 0},
         {"near-misses", "--notice", "no-notice\n", 0},
