@@ -1,5 +1,6 @@
 #include "base/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -66,20 +67,51 @@ CLocale NumericLocale() {
     return loc;
 }
 
-double ReadDouble(std::string_view folded) {
-    // strtod needs a terminated string; cells are short, so copy to the stack
-    // when we can.
-    char small[64];
-    if (folded.size() < sizeof small) {
-        folded.copy(small, folded.size());
-        small[folded.size()] = '\0';
-        return StrToD(small, NumericLocale());
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest prefix of a text in the decimal form: white space, an optional
+// sign, digits with an optional point, an optional exponent. The C library
+// reads more (infinities, NaN, hexadecimal), none of which is a number a
+// clerk types: those texts read as their decimal prefix ("0x10" as 0).
+std::string_view DecimalPrefix(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsCSpace(s[i])) ++i;
+    const std::size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) ++digits;
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && IsDigit(s[i]); ++i) ++digits;
+    if (digits == 0) return {};
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            while (j < s.size() && IsDigit(s[j])) ++j;
+            i = j;
+        }
     }
-    std::string copy(folded);
-    return StrToD(copy.c_str(), NumericLocale());
+    return s.substr(start, i - start);
 }
 
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+double ReadDecimal(std::string_view folded) {
+    const std::string_view prefix = DecimalPrefix(folded);
+    if (prefix.empty()) return 0;
+    // strtod needs a terminated string; numbers are short, so copy to the
+    // stack when we can.
+    double value;
+    char small[64];
+    if (prefix.size() < sizeof small) {
+        prefix.copy(small, prefix.size());
+        small[prefix.size()] = '\0';
+        value = StrToD(small, NumericLocale());
+    } else {
+        value = StrToD(std::string(prefix).c_str(), NumericLocale());
+    }
+    // Beyond the range of a double ("1e999") is no amount at all.
+    return std::isinf(value) ? 0 : value;
+}
 
 double PowerOfTen(int n) {
     static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -112,8 +144,8 @@ std::string FoldFullWidth(std::string_view text) {
 }
 
 double ToNumber(std::string_view text) {
-    if (IsAscii(text)) return ReadDouble(text);
-    return ReadDouble(FoldFullWidth(text));
+    if (IsAscii(text)) return ReadDecimal(text);
+    return ReadDecimal(FoldFullWidth(text));
 }
 
 int ToInteger(std::string_view text) {
@@ -167,14 +199,11 @@ double RoundToPlaces(double x, int d) {
 
 long long WholePart(double x) {
     if (std::isnan(x)) return 0;
-    double whole;
-    const double fraction = std::modf(x, &whole);
-    // Snap values within 1e-12 of a whole number to it, on both sides of
-    // zero, so that -0.9999999999999 stays -1 and -1.0000000000001 is -1.
-    if (std::fabs(fraction) > 0.999999999999)
-        x = fraction > 0 ? whole + 1 : whole - 1;
-    else if (std::fabs(fraction) < 0.000000000001)
-        x = whole;
+    // A product such as 13.12 x 1200 comes out as 15743.999999999998: a value
+    // this close to a whole number, relative to its size, is that number (on
+    // both sides of zero), so that whole yuan are never one short.
+    const double nearest = std::round(x);
+    if (std::fabs(x - nearest) < 0.000000000001 * std::max(1.0, std::fabs(x))) x = nearest;
     const double floored = std::floor(x);
     if (floored >= 9.2e18) return LLONG_MAX;
     if (floored <= -9.2e18) return LLONG_MIN;
@@ -197,6 +226,9 @@ std::string FormatFixed(double x, int d) {
 std::string ExtractNumberText(std::string_view text) {
     std::string folded = FoldFullWidth(text);
     std::string kept;
+    // "=-" opens a negative total as the program writes it ("=-240元"): that
+    // minus is the amount's own. Every other sign is a word ("-码费150元").
+    if (folded.starts_with("=-")) kept += '-';
     for (char c : folded)
         if (c >= '.' && c <= '9') kept += c;
     return kept;

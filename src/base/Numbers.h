@@ -13,8 +13,11 @@ namespace csb {
 // folded to their ASCII forms; other characters are kept.
 std::string FoldFullWidth(std::string_view text);
 
-// Folds full-width characters, then reads like the C library's atof: leading
-// white space skipped, the longest numeric prefix taken, none gives 0.
+// Folds full-width characters, then reads like the C library's atof, in the
+// decimal form only: leading white space skipped, the longest prefix of an
+// optional sign, digits, a point and an exponent taken, none gives 0.
+// Infinities, NaN and hexadecimal read as their decimal prefix ("0x10" is 0,
+// "nan" is 0); a value beyond the range of a double reads as 0.
 double ToNumber(std::string_view text);
 inline double ToNumber(double value) { return value; }
 
@@ -31,8 +34,9 @@ std::string ToText(long long value);
 // 1e-12 bias so that 2.675 rounds to 2.68.
 double RoundToPlaces(double x, int d);
 
-// floor(x) after snapping a value within 1e-12 of a whole number to it (on
-// both sides of zero): 157.9 -> 157, 159.99999999999997 -> 160, -2.5 -> -3.
+// floor(x) after snapping a value closer than 1e-12 x max(1, |x|) to a whole
+// number to it (on both sides of zero): 157.9 -> 157, 159.99999999999997 ->
+// 160, 15743.999999999998 -> 15744, -2.5 -> -3.
 // Returned as a 64-bit integer so that values past the 32-bit range keep their
 // true whole number.
 long long WholePart(double x);
@@ -42,9 +46,12 @@ long long WholePart(double x);
 std::string FormatFixed(double x, int d);
 
 // The characters of a text (after full-width folding) that the class
-// "[0.-9]" matches (digits, '.', '/'), joined in order.
+// "[0.-9]" matches (digits, '.', '/'), joined in order. A text that begins
+// with "=-" (a negative total as the program writes it) keeps that minus in
+// front; every other sign is dropped.
 std::string ExtractNumberText(std::string_view text);
-// ToNumber of ExtractNumberText: -码费150元 -> 150, =3.1930立方 -> 3.193.
+// ToNumber of ExtractNumberText: -码费150元 -> 150, =3.1930立方 -> 3.193,
+// =-240元 -> -240.
 double ExtractNumber(std::string_view text);
 
 // Comparisons with the page logic's tolerance of 1e-7.

@@ -18,6 +18,14 @@ long long TowardZero(double x) {
     return static_cast<long long>(x);
 }
 
+// A total as the totals row shows it, "=" + number (+ unit, which number
+// extraction drops anyway): a negative one keeps its sign when read back.
+std::string AsShownTotal(std::string_view number) {
+    std::string shown(1, '=');
+    shown.append(number);
+    return shown;
+}
+
 }  // namespace
 
 LogLineResult ComputeLogLine(double length, double diameter, double pieces, double price, PricingMode mode,
@@ -40,8 +48,8 @@ void LogTotals::add(double linePieces, double lineVolume, double lineValue) {
 
 LogFee ComputeLogFee(double totalVolume, double totalValue, std::string_view rateText, bool precise) {
     // Both totals are taken as the totals row shows them.
-    const double volume = ExtractNumber(FormatFixed(totalVolume, 4));
-    const std::string valueDigits = ExtractNumberText(ToText(totalValue));
+    const double volume = ExtractNumber(AsShownTotal(FormatFixed(totalVolume, 4)));
+    const std::string valueDigits = ExtractNumberText(AsShownTotal(ToText(totalValue)));
 
     const double exactFee = volume * ToNumber(rateText);
     LogFee fee;

@@ -49,7 +49,8 @@ struct LogFee {
 // it is rounded to the cent. Otherwise it is rounded to tens and then its
 // units digit becomes the total value's, so the net is a whole multiple of
 // ten, and the fee is raised by ten while it is not above the exact fee. No
-// rate text at all means no fee.
+// rate text at all means no fee. Both totals are read back as the totals row
+// shows them, a negative one ("=-240元") with its sign.
 LogFee ComputeLogFee(double totalVolume, double totalValue, std::string_view rateText, bool precise);
 
 // The net value from the value and the fee the totals row shows.

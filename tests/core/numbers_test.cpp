@@ -1,3 +1,5 @@
+#include <cmath>
+#include <iomanip>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,22 @@ TEST(Numbers, ToNumberReadsLikeAtofAfterFoldingFullWidth) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ToNumber(c.text), c.expected) << c.text;
     EXPECT_EQ(ToNumber(2.5), 2.5);
+}
+
+// Only the decimal form is a number: what else the C library reads would put
+// "nan" or "inf" into a list's totals.
+TEST(Numbers, ToNumberReadsOnlyTheDecimalForm) {
+    const TextToNumber cases[] = {
+        {"nan", 0},   {"-nan", 0},       {"NAN(1)", 0}, {"inf", 0},   {"-inf", 0},     {"Infinity", 0},
+        {"0x10", 0},  {"0X1p3", 0},      {"-0x10", 0},  {"1e999", 0}, {"-1e999", 0},   {"1e308", 1e308},
+        {"1,200", 1}, {"１２.５", 12.5}, {"1e", 1},     {"1e+", 1},   {"2E3元", 2000}, {".5", 0.5},
+        {"5.", 5},    {"+.5e1", 5},      {"-", 0},      {".", 0},     {"+-1", 0},      {" \t\n7", 7},
+    };
+    for (const auto& c : cases) {
+        const double value = ToNumber(c.text);
+        EXPECT_TRUE(std::isfinite(value)) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+    }
 }
 
 TEST(Numbers, ToIntegerTakesSignAndDigitsOnly) {
@@ -86,8 +104,17 @@ TEST(Numbers, WholePartFloorsAfterSnappingNearWholeNumbers) {
         {-0.9999999999999, -1},
         {-1.0000000000001, -1},
         {5e9 + 0.5, 5000000000LL},  // beyond 32 bits keeps the true whole number
+        // Products one rounding short of a whole number are that number: the
+        // snap follows the size of the value, not a fixed 1e-12.
+        {13.12 * 1200, 15744},   // 15743.999999999998
+        {36.12 * 2925, 105651},  // 105650.99999999999
+        {4.6 * 2985, 13731},     // 13730.999999999998
+        {-(13.12 * 1200), -15744},
+        {15743.99999, 15743},  // far closer to 15743.99999 than to any rounding error
+        {0.9999999999995, 1},
+        {0.999999999998, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(WholePart(c.x), c.expected) << c.x;
+    for (const auto& c : cases) EXPECT_EQ(WholePart(c.x), c.expected) << std::setprecision(17) << c.x;
 }
 
 TEST(Numbers, FormatFixedPadsToTheDecimals) {
@@ -100,11 +127,26 @@ TEST(Numbers, FormatFixedPadsToTheDecimals) {
 
 TEST(Numbers, NumberExtractionKeepsDigitsPointAndSlash) {
     const TextToNumber cases[] = {
-        {"-码费150元", 150},  {"=3.1930立方", 3.193},  {"= 元", 0}, {"=12支", 12},
-        {"-运费 350元", 350}, {"-运费 １００元", 100},  // typed in full-width mode: still deducted
+        {"-码费150元", 150},
+        {"=3.1930立方", 3.193},
+        {"= 元", 0},
+        {"=12支", 12},
+        {"-运费 350元", 350},
+        {"-运费 １００元", 100},  // typed in full-width mode: still deducted
+        {"-运费 30元", 30},
+        {"-150", 150},  // a fee typed with a minus is still a fee
+        // A negative total as the program writes it keeps its sign...
+        {"=-240元", -240},
+        {"=-0.3200立方", -0.32},
+        {"＝－２４０元", -240},
+        // ...and only that form: any other minus is a word.
+        {" =-240元", 240},
+        {"-=-240元", 240},
+        {"=+240元", 240},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ExtractNumber(c.text), c.expected) << c.text;
     EXPECT_EQ(ExtractNumberText("=4322元"), "4322");
+    EXPECT_EQ(ExtractNumberText("=-4322元"), "-4322");
     EXPECT_EQ(ExtractNumberText("1/2a.b"), "1/2.");
 }
 

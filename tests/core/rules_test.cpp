@@ -37,6 +37,22 @@ TEST(LogRules, LineVolumeAndValue) {
         // Far past the limit: warned in whole yuan only.
         {4, 20, 10, 1e9, m3, false, "1.6", "1600000000", true},
         {4, 20, 10, 1e9, m3, true, "1.6", "1600000000", false},
+        // Whole yuan of a product one rounding below a whole number (13.12 x
+        // 1200 is 15743.999999999998 in doubles) are that number, and the
+        // neighbouring lines keep their plain whole part.
+        {4, 42, 20, 1200, m3, false, "13.12", "15744", false},
+        {4, 42, 19, 1200, m3, false, "12.464", "14956", false},
+        {4, 42, 21, 1200, m3, false, "13.776", "16531", false},
+        {4, 42, 20, 1199, m3, false, "13.12", "15730", false},
+        {4, 42, 20, 1201, m3, false, "13.12", "15757", false},
+        {3.7, 60, 30, 2925, m3, false, "36.12", "105651", false},
+        {3.7, 60, 29, 2925, m3, false, "34.916", "102129", false},
+        {3.7, 60, 30, 2924, m3, false, "36.12", "105614", false},
+        {3.7, 60, 30, 2926, m3, false, "36.12", "105687", false},
+        {6.7, 17, 20, 2985, m3, false, "4.6", "13731", false},
+        {6.7, 17, 21, 2985, m3, false, "4.83", "14417", false},
+        {6.7, 17, 20, 2986, m3, false, "4.6", "13735", false},
+        {4, 42, -20, 1200, m3, false, "-13.12", "-15744", false},
     };
     for (const Case& c : cases) {
         const LogLineResult line = ComputeLogLine(c.length, c.diameter, c.pieces, c.price, c.mode, c.precise);
@@ -98,6 +114,13 @@ TEST(LogRules, UnloadingFeeAndNet) {
         {0.00004, 15, "10000", false, "5", "10"},
         // A rate that is no number is a rate of 0, but a rate.
         {1.6, 2164, "abc", false, "4", "2160"},
+        // A negative lot keeps its sign: -0.32 x 30 = -9.6, to tens -10,
+        // shown "-10" whose digits with the 0 of -240 make 10; net -250.
+        {-0.32, -240, "30", false, "10", "-250"},
+        {-0.32, -240, "", false, "0", "-240"},
+        // The fee cell's own minus is a word: the precise fee counts 9.6.
+        {-0.32, -240, "30", true, "-9.6", "-249.6"},
+        {3.193, -4322, "12", false, "42", "-4364"},
     };
     for (const Case& c : cases) {
         const LogFee fee = ComputeLogFee(c.volume, c.value, c.rate, c.precise);
@@ -127,6 +150,14 @@ TEST(SawnRules, LineVolumeValueAndNet) {
         // A factor of 0 (a space or a word in its cell) makes the line 0.
         {3.6, 150, 18, 0, 2, 1350, "0", "0", "0"},
         {4, 100, 30, 10, 1, 1333, "0.12", "159", "159.96"},
+        // 5.52 x 2150 is 11867.999999999998 in doubles: 11868 whole yuan.
+        {4, 230, 50, 120, std::nullopt, 2150, "5.52", "11868", "11868"},
+        {4, 230, 50, 120, std::nullopt, 2149, "5.52", "11862", "11862.48"},
+        {4, 230, 50, 120, std::nullopt, 2151, "5.52", "11873", "11873.52"},
+        {4, 230, 50, 119, std::nullopt, 2150, "5.474", "11769", "11769.1"},
+        {4, 190, 30, 200, std::nullopt, 2350, "4.56", "10716", "10716"},
+        {4, 230, 40, 500, std::nullopt, 1285, "18.4", "23644", "23644"},
+        {4, 60, 40, 120, std::nullopt, 1375, "1.152", "1584", "1584"},
     };
     for (const Case& c : cases) {
         const double volume = SawnLineVolume(c.length, c.width, c.thickness, c.pieces, c.bundles);
@@ -145,9 +176,12 @@ TEST(SawnRules, LineVolumeValueAndNet) {
     EXPECT_FALSE(ComputeSawnLineValue(1, 1000000000.004, false).overLimit);
     EXPECT_FALSE(ComputeSawnLineValue(1, 1000000000.01, true).overLimit);
 
-    // Freight 1.5 off a value of 100.
+    // Freight 1.5 off a value of 100; freight above the value leaves a
+    // negative net.
     EXPECT_EQ(ToText(SawnNet(100, 1.5, false)), "98");
     EXPECT_EQ(ToText(SawnNet(100, 1.5, true)), "98.5");
+    EXPECT_EQ(ToText(SawnNet(100, 350, false)), "-250");
+    EXPECT_EQ(ToText(SawnNet(11867.999999999998, 0, false)), "11868");
 
     SawnTotals sum;
     sum.add(5, 2, 2000);
