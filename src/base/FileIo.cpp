@@ -14,6 +14,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#include <random>
+#else
+#include <sys/file.h>
+#include <sys/stat.h>
+#endif
 
 namespace csb {
 
@@ -80,6 +86,172 @@ fs::path TemporaryName(const fs::path& target, int attempt) {
     return target.parent_path() / name;
 }
 
+// Whether a file name is one TemporaryName makes: NAME.<hex>-<hex>-<digits>.tmp.
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return false;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string_view suffix = name.substr(dot + 1);
+    auto part = [&suffix](std::size_t maxLength, bool hex) {
+        std::size_t n = 0;
+        while (n < suffix.size() && n < maxLength &&
+               ((suffix[n] >= '0' && suffix[n] <= '9') || (hex && suffix[n] >= 'a' && suffix[n] <= 'f')))
+            ++n;
+        const bool ok = n > 0;
+        suffix.remove_prefix(n);
+        return ok;
+    };
+    auto dash = [&suffix] {
+        if (suffix.empty() || suffix.front() != '-') return false;
+        suffix.remove_prefix(1);
+        return true;
+    };
+    return part(10, true) && dash() && part(8, true) && dash() && part(2, false) && suffix.empty();
+}
+
+// A save in progress holds a lock on its temporary file, so that another
+// program's save into the same folder never takes it for a stale one.
+void MarkInUse(std::FILE* file) {
+#ifndef _WIN32
+    ::flock(::fileno(file), LOCK_EX | LOCK_NB);
+#else
+    (void)file;
+#endif
+}
+
+// Temporary files of saves that were cut off (the program killed, the power
+// gone) stay beside their targets. One of ours is removed when nobody holds
+// it and it has not been written to for a while; links, other names and
+// other users' files are left alone.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    constexpr auto kQuiet = std::chrono::minutes(1);
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder,
+                              fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(Utf8FromPath(path.filename()))) continue;
+        std::error_code fileError;
+        if (!fs::is_regular_file(fs::symlink_status(path, fileError))) continue;
+        const auto written = fs::last_write_time(path, fileError);
+        if (fileError || fs::file_time_type::clock::now() - written < kQuiet) continue;
+#ifndef _WIN32
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+        if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+#else
+        fs::remove(path, fileError);
+#endif
+    }
+}
+
+// The file a save writes: a link is followed to the file it names, however
+// many links deep, also when that file does not exist yet.
+bool FollowLinks(fs::path& target, std::string* reason) {
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            SetReason(reason, "cannot read the link: " + ec.message());
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    SetReason(reason, "too many levels of links");
+    return false;
+}
+
+// What a path is, for a refusal: only regular files are read or replaced.
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    default: return "not a regular file";
+    }
+}
+
+std::string NotAFile(fs::file_type type) { return "not a regular file (" + KindOf(type) + ")"; }
+
+#ifndef _WIN32
+// Opened without blocking (a FIFO would otherwise wait for a writer for
+// ever), checked to be a regular file of at most maxBytes before a byte is
+// read or a buffer allocated.
+bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetReason(reason, "cannot open: " + ErrnoText(errno));
+        return false;
+    }
+    struct stat info {};
+    std::string failure;
+    if (::fstat(fd, &info) != 0)
+        failure = "cannot open: " + ErrnoText(errno);
+    else if (!S_ISREG(info.st_mode))
+        failure = NotAFile(S_ISDIR(info.st_mode)    ? fs::file_type::directory
+                           : S_ISFIFO(info.st_mode) ? fs::file_type::fifo
+                           : S_ISSOCK(info.st_mode) ? fs::file_type::socket
+                           : S_ISBLK(info.st_mode)  ? fs::file_type::block
+                           : S_ISCHR(info.st_mode)  ? fs::file_type::character
+                                                    : fs::file_type::unknown);
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        failure = "file is larger than " + std::to_string(maxBytes) + " bytes";
+
+    std::string data;
+    if (failure.empty()) {
+        data.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                failure = "read error: " + ErrnoText(errno);
+                break;
+            }
+            if (got == 0) break;
+            // The file may grow while it is read.
+            if (data.size() + static_cast<std::size_t>(got) > maxBytes) {
+                failure = "file is larger than " + std::to_string(maxBytes) + " bytes";
+                break;
+            }
+            data.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (!failure.empty()) {
+        SetReason(reason, std::move(failure));
+        return false;
+    }
+    bytes = std::move(data);
+    return true;
+}
+#else
+// Only a regular file of at most maxBytes is opened at all.
+bool IsReadableKind(const fs::path& path, std::size_t maxBytes, std::string* reason) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() != fs::file_type::regular && status.type() != fs::file_type::not_found &&
+        status.type() != fs::file_type::none) {
+        SetReason(reason, NotAFile(status.type()));
+        return false;
+    }
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > maxBytes) {
+        SetReason(reason, "file is larger than " + std::to_string(maxBytes) + " bytes");
+        return false;
+    }
+    return true;
+}
+#endif
+
 }  // namespace
 
 fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
@@ -90,6 +262,10 @@ std::string Utf8FromPath(const fs::path& path) {
 }
 
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+#ifndef _WIN32
+    return ReadRegularFile(PathFromUtf8(path), maxBytes, bytes, reason);
+#else
+    if (!IsReadableKind(PathFromUtf8(path), maxBytes, reason)) return false;
     std::FILE* file = OpenFile(PathFromUtf8(path), false);
     if (!file) {
         SetReason(reason, "cannot open: " + ErrnoText(errno));
@@ -120,6 +296,7 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     std::fclose(file);
     if (ok) bytes = std::move(data);
     return ok;
+#endif
 }
 
 FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf8(path)) {
@@ -128,10 +305,19 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
         return;
     }
     std::error_code linkError;
-    // A link is followed: the file it names is the one replaced, the link stays.
-    if (fs::is_symlink(fs::symlink_status(m_target, linkError))) {
-        const fs::path resolved = fs::weakly_canonical(m_target, linkError);
-        if (!linkError) m_target = resolved;
+    // A link is followed: the file it names is the one replaced (or, for a
+    // link that names no file yet, created), and the link stays a link.
+    if (!FollowLinks(m_target, &m_failure)) return;
+    // Only a regular file is replaced: renaming over a folder, a FIFO, a
+    // socket or a device node would put a file where something else was.
+    const fs::file_type existing = fs::status(m_target, linkError).type();
+    if (existing == fs::file_type::none) {
+        m_failure = "cannot examine the file: " + linkError.message();
+        return;
+    }
+    if (existing != fs::file_type::not_found && existing != fs::file_type::regular) {
+        m_failure = NotAFile(existing);
+        return;
     }
     // Renaming over a file ignores the file's own write protection; a file
     // the user may not write must stay as it is, as an in-place write would.
@@ -139,6 +325,7 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
         m_failure = "the file is read-only";
         return;
     }
+    RemoveStaleTemporaries(m_target.parent_path());
     for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
         m_temporary = TemporaryName(m_target, attempt);
         m_file = OpenFile(m_temporary, true);
@@ -147,7 +334,9 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
     if (!m_file) {
         m_failure = "cannot create file: " + ErrnoText(errno);
         m_temporary.clear();
+        return;
     }
+    MarkInUse(m_file);
 }
 
 FileReplacement::~FileReplacement() { discard(); }
@@ -200,6 +389,40 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return false;
     }
     return replacement.commit(reason);
+}
+
+bool MakePrivateFolder(const fs::path& parent, std::string_view prefix, fs::path& made, std::string* reason) {
+    if (parent.empty()) {
+        SetReason(reason, "no folder to make it in");
+        return false;
+    }
+#ifndef _WIN32
+    std::string pattern = (parent / std::string(prefix)).string() + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        SetReason(reason, "cannot make a folder in " + parent.string() + ": " + ErrnoText(errno));
+        return false;
+    }
+    made = pattern;
+    return true;
+#else
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%08x%08x", random(), random());
+        const fs::path candidate = parent / (std::string(prefix) + name);
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            made = candidate;
+            return true;
+        }
+        if (ec && ec != std::errc::file_exists) {
+            SetReason(reason, "cannot make a folder in " + Utf8FromPath(parent) + ": " + ec.message());
+            return false;
+        }
+    }
+    SetReason(reason, "cannot make a folder in " + Utf8FromPath(parent));
+    return false;
+#endif
 }
 
 }  // namespace csb

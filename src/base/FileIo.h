@@ -20,17 +20,25 @@ std::filesystem::path PathFromUtf8(const std::string& path);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
 // Reads a whole file into `bytes`. Fails (false, `reason` set when given) when
-// the file cannot be opened or read, or is larger than maxBytes.
+// the file cannot be opened or read, is not a regular file (a folder, a FIFO,
+// a socket or a device is refused at once, without waiting for a writer), or
+// is larger than maxBytes (refused before anything is read).
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::string* reason = nullptr);
 
 // Replaces `path` with `bytes` through a temporary file in the same folder.
 // On false nothing is left behind and an existing file at `path` is untouched.
+// A link is followed: the file it names is replaced, or created when the link
+// names no file yet, and the link stays. What the path names must be a
+// regular file or nothing: a folder, FIFO, socket or device is refused, and
+// so is a file the user may not write. Temporary files that earlier saves
+// into the same folder left behind when they were cut off are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 
 // The steps of WriteFileAtomically for writers that make the file
 // themselves: construction reserves a temporary file beside the target (a
-// link is followed, a read-only target refused), the writer fills it through
+// link is followed; a target that is not a regular file, or is read-only, is
+// refused; stale temporary files are cleared), the writer fills it through
 // file() or by its name, and commit() flushes it to the disk and renames it
 // over the target. Without a successful commit the temporary file is removed
 // and the target stays exactly as it was.
@@ -60,5 +68,10 @@ private:
     std::FILE* m_file = nullptr;
     std::string m_failure;
 };
+
+// Makes a new folder inside `parent` that only this user may enter, named
+// `prefix` and then random characters, and sets `made` to it.
+bool MakePrivateFolder(const std::filesystem::path& parent, std::string_view prefix,
+                       std::filesystem::path& made, std::string* reason = nullptr);
 
 }  // namespace csb

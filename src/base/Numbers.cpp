@@ -67,6 +67,19 @@ CLocale NumericLocale() {
     return loc;
 }
 
+double ReadDouble(std::string_view folded) {
+    // strtod needs a terminated string; cells are short, so copy to the stack
+    // when we can.
+    char small[64];
+    if (folded.size() < sizeof small) {
+        folded.copy(small, folded.size());
+        small[folded.size()] = '\0';
+        return StrToD(small, NumericLocale());
+    }
+    std::string copy(folded);
+    return StrToD(copy.c_str(), NumericLocale());
+}
+
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -95,21 +108,12 @@ std::string_view DecimalPrefix(std::string_view s) {
     return s.substr(start, i - start);
 }
 
+// Reads a folded text's decimal prefix; beyond the range of a double
+// ("1e999") is no amount at all.
 double ReadDecimal(std::string_view folded) {
     const std::string_view prefix = DecimalPrefix(folded);
     if (prefix.empty()) return 0;
-    // strtod needs a terminated string; numbers are short, so copy to the
-    // stack when we can.
-    double value;
-    char small[64];
-    if (prefix.size() < sizeof small) {
-        prefix.copy(small, prefix.size());
-        small[prefix.size()] = '\0';
-        value = StrToD(small, NumericLocale());
-    } else {
-        value = StrToD(std::string(prefix).c_str(), NumericLocale());
-    }
-    // Beyond the range of a double ("1e999") is no amount at all.
+    const double value = ReadDouble(prefix);
     return std::isinf(value) ? 0 : value;
 }
 

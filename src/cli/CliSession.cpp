@@ -3,13 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "base/FileIo.h"
 
 namespace csb::cli {
 
@@ -22,20 +19,23 @@ void CliDesktop::message(const std::string& text, const std::string& caption) {
 
 namespace {
 
-fs::path MakeTemporaryFolder() {
+// A folder of this run's own: made new (never one that was there before, so
+// nobody else can have planted anything in it) and closed to other users.
+// Without one the run cannot keep its settings apart from anybody's, and
+// stops before it starts.
+fs::path MakeScratchFolder() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            base / ("caisuanbao-cli-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-        if (fs::create_directory(candidate, ec)) return candidate;
-    }
-    return base / "caisuanbao-cli";
+    fs::path folder;
+    std::string reason = ec ? "no temporary folder: " + ec.message() : std::string();
+    if (!ec && MakePrivateFolder(base, "caisuanbao-cli-", folder, &reason)) return folder;
+    std::fprintf(stderr, "caisuanbao-cli: cannot make a private scratch folder: %s\n", reason.c_str());
+    std::exit(1);
 }
 
 }  // namespace
 
-CliSession::CliSession() : m_folder(MakeTemporaryFolder()) {
+CliSession::CliSession() : m_folder(MakeScratchFolder()) {
     m_store = std::make_unique<SettingsStore>(m_folder / "Documents" / "Tencent Files" / "Kv" / "ule.dll");
     m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
     m_bench->start(1);

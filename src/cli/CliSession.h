@@ -1,10 +1,11 @@
 #pragma once
 
 // One run of the page code without a window: a Workbench over a settings
-// file of its own in a fresh temporary folder (so the user's remembered
-// fonts, widths and names are neither used nor changed, and every run
-// computes the same), and a scripted desktop whose messages go to standard
-// error as they are shown.
+// file of its own in a private folder made new for the run (so the user's
+// remembered fonts, widths and names are neither used nor changed, and every
+// run computes the same), and a scripted desktop whose messages go to
+// standard error as they are shown. A run that cannot have such a folder
+// says so and ends with status 1 before it starts.
 
 #include <filesystem>
 #include <memory>

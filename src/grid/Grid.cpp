@@ -61,6 +61,7 @@ void Grid::assignContent(const Grid& other) {
         m_rowHeights = other.m_rowHeights;
         m_columnWidths = other.m_columnWidths;
         m_cells = other.m_cells;
+        m_blank = other.m_blank;
         m_fixedRows = other.m_fixedRows;
         m_fixedColumns = other.m_fixedColumns;
         m_defaultRowHeight = other.m_defaultRowHeight;
@@ -69,6 +70,7 @@ void Grid::assignContent(const Grid& other) {
         m_print = other.m_print;
         m_defaultFont = other.m_defaultFont;
         m_merges = other.m_merges;
+        mergesChanged();
         m_columnEditors = other.m_columnEditors;
         m_rulesA = other.m_rulesA;
         m_rulesB = other.m_rulesB;
@@ -81,6 +83,7 @@ void Grid::assignContent(Grid&& other) {
         m_rowHeights = std::move(other.m_rowHeights);
         m_columnWidths = std::move(other.m_columnWidths);
         m_cells = std::move(other.m_cells);
+        m_blank = other.m_blank;
         m_fixedRows = other.m_fixedRows;
         m_fixedColumns = other.m_fixedColumns;
         m_defaultRowHeight = other.m_defaultRowHeight;
@@ -89,12 +92,15 @@ void Grid::assignContent(Grid&& other) {
         m_print = std::move(other.m_print);
         m_defaultFont = std::move(other.m_defaultFont);
         m_merges = std::move(other.m_merges);
+        mergesChanged();
+        other.mergesChanged();
         m_columnEditors = std::move(other.m_columnEditors);
         m_rulesA = std::move(other.m_rulesA);
         m_rulesB = std::move(other.m_rulesB);
         other.m_rowHeights.clear();
         other.m_columnWidths.clear();
-        other.m_cells.clear();
+        other.m_cells = CellStore();
+        other.m_merges.clear();
         other.m_currentRow = other.m_currentColumn = -1;
         other.m_editing = false;
     }
@@ -115,9 +121,10 @@ bool Grid::sameContent(const Grid& other) const {
            m_fixedRows == other.m_fixedRows && m_fixedColumns == other.m_fixedColumns &&
            m_defaultRowHeight == other.m_defaultRowHeight &&
            m_defaultColumnWidth == other.m_defaultColumnWidth && m_settings == other.m_settings &&
-           m_print == other.m_print && m_defaultFont == other.m_defaultFont && m_cells == other.m_cells &&
-           m_merges == other.m_merges && m_columnEditors == other.m_columnEditors &&
-           m_rulesA == other.m_rulesA && m_rulesB == other.m_rulesB;
+           m_print == other.m_print && m_defaultFont == other.m_defaultFont &&
+           m_cells.sameCells(m_blank, other.m_cells, other.m_blank) && m_merges == other.m_merges &&
+           m_columnEditors == other.m_columnEditors && m_rulesA == other.m_rulesA &&
+           m_rulesB == other.m_rulesB;
 }
 
 void Grid::changed() { onChanged(); }
@@ -127,26 +134,18 @@ void Grid::changed() { onChanged(); }
 void Grid::resizeCells(int rows, int columns) {
     const int oldRows = rowCount();
     const int oldColumns = columnCount();
-    const Cell blank = blankCell(m_defaultFont);
     const auto total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
     if (columns == oldColumns) {
         // Row-major storage: adding or dropping rows touches only the tail,
         // so appending rows one by one stays amortised O(columns).
-        m_cells.resize(total, blank);
+        m_cells.resize(total);
     } else {
-        std::vector<Cell> cells(total, blank);
-        const int keepRows = std::min(rows, oldRows);
-        const int keepColumns = std::min(columns, oldColumns);
-        for (int r = 0; r < keepRows; ++r) {
-            for (int c = 0; c < keepColumns; ++c) {
-                cells[static_cast<std::size_t>(r) * columns + c] =
-                    std::move(m_cells[static_cast<std::size_t>(r) * oldColumns + c]);
-            }
-        }
-        m_cells = std::move(cells);
+        m_cells.reshape(static_cast<std::size_t>(oldRows), static_cast<std::size_t>(oldColumns),
+                        static_cast<std::size_t>(rows), static_cast<std::size_t>(columns));
     }
 
     std::erase_if(m_merges, [&](const MergeRange& m) { return m.bottom >= rows || m.right >= columns; });
+    mergesChanged();
 
     if (m_currentRow >= rows || m_currentColumn >= columns) {
         // The edited cell is gone, so there is nowhere to keep its text.
@@ -225,13 +224,10 @@ void Grid::appendRow() { insertRow(rowCount()); }
 void Grid::insertRow(int row) {
     const int rows = rowCount();
     if (row < 0 || row > rows) return;
-    if (row == rows) {
+    if (row == rows)
         resizeCells(rows + 1, columnCount());
-    } else {
-        const auto at = static_cast<std::ptrdiff_t>(row) * columnCount();
-        m_cells.insert(m_cells.begin() + at, static_cast<std::size_t>(columnCount()),
-                       blankCell(m_defaultFont));
-    }
+    else
+        m_cells.insert(position(row, 0), static_cast<std::size_t>(columnCount()));
     m_rowHeights.insert(m_rowHeights.begin() + row, m_defaultRowHeight);
 
     // A merge below moves down; one the new row opens inside grows by it.
@@ -240,14 +236,14 @@ void Grid::insertRow(int row) {
         if (m.bottom >= row) ++m.bottom;
         if (m.masterRow >= row) ++m.masterRow;
     }
+    mergesChanged();
     if (m_currentRow >= row) ++m_currentRow;
     changed();
 }
 
 void Grid::deleteRow(int row) {
     if (row < 0 || row >= rowCount()) return;
-    const auto at = static_cast<std::ptrdiff_t>(row) * columnCount();
-    m_cells.erase(m_cells.begin() + at, m_cells.begin() + at + columnCount());
+    m_cells.erase(position(row, 0), static_cast<std::size_t>(columnCount()));
     m_rowHeights.erase(m_rowHeights.begin() + row);
 
     // A merge below moves up; one that held the row loses it. A master on the
@@ -262,6 +258,7 @@ void Grid::deleteRow(int row) {
     std::erase_if(m_merges, [](const MergeRange& m) {
         return m.bottom < m.top || (m.bottom == m.top && m.right == m.left);
     });
+    mergesChanged();
 
     if (m_currentRow == row) {
         // The edited cell was deleted with its row; its typed text goes with it.
@@ -281,7 +278,9 @@ const std::string& Grid::text(int row, int column) const { return cell(row, colu
 
 void Grid::setText(int row, int column, std::string text) {
     if (!isValid(row, column)) return;
-    cellRef(row, column).text = std::move(text);
+    Cell* stored = m_cells.find(position(row, column));
+    // An empty text into a cell that holds nothing changes nothing.
+    if (stored != nullptr || !text.empty()) cellRef(row, column).text = std::move(text);
     changed();
 }
 
@@ -292,7 +291,8 @@ void Grid::setInteger(int row, int column, long long value) { setText(row, colum
 const Cell& Grid::cell(int row, int column) const {
     static const Cell empty;
     if (!isValid(row, column)) return empty;
-    return m_cells[static_cast<std::size_t>(row) * columnCount() + column];
+    const Cell* stored = m_cells.find(position(row, column));
+    return stored != nullptr ? *stored : m_blank;
 }
 
 Cell& Grid::cellRef(int row, int column) {
@@ -303,13 +303,23 @@ Cell& Grid::cellRef(int row, int column) {
         scratch = Cell{};
         return scratch;
     }
-    return m_cells[static_cast<std::size_t>(row) * columnCount() + column];
+    return m_cells.write(position(row, column), m_blank);
 }
 
 void Grid::resetCell(int row, int column) {
     if (!isValid(row, column)) return;
-    cellRef(row, column) = blankCell(m_defaultFont);
+    m_cells.clear(position(row, column));
     changed();
+}
+
+void Grid::setDefaultFont(const LogFont& font) {
+    if (font == m_defaultFont) return;
+    // Cells keep the font they were made with: the ones that still hold
+    // nothing are given the old one before the new blank takes over.
+    if (m_cells.writtenCells() < m_cells.size())
+        for (std::size_t p = 0; p < m_cells.size(); ++p) m_cells.write(p, m_blank);
+    m_defaultFont = font;
+    m_blank = blankCell(m_defaultFont);
 }
 
 // ---- range operations ---------------------------------------------------------
@@ -326,8 +336,7 @@ void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
     clip(r1, c1, r2, c2);
     if (r1 > r2 || c1 > c2) return;
     for (int r = r1; r <= r2; ++r) {
-        Cell* row = &m_cells[static_cast<std::size_t>(r) * columnCount()];
-        for (int c = c1; c <= c2; ++c) f(row[c]);
+        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank));
     }
     changed();
 }
@@ -379,12 +388,21 @@ void Grid::setReadOnly(int r1, int c1, int r2, int c2, bool readOnly) {
 }
 
 void Grid::clearTexts(int r1, int c1, int r2, int c2) {
-    forRange(r1, c1, r2, c2, [](Cell& c) { c.text.clear(); });
+    clip(r1, c1, r2, c2);
+    if (r1 > r2 || c1 > c2) return;
+    // Only cells that hold something have a text to clear.
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            if (Cell* stored = m_cells.find(position(r, c))) stored->text.clear();
+    changed();
 }
 
 void Grid::clearCells(int r1, int c1, int r2, int c2) {
-    const Cell blank = blankCell(m_defaultFont);
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c = blank; });
+    clip(r1, c1, r2, c2);
+    if (r1 > r2 || c1 > c2) return;
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) m_cells.clear(position(r, c));
+    changed();
 }
 
 // ---- merged ranges --------------------------------------------------------------
@@ -395,14 +413,18 @@ void Grid::merge(int r1, int c1, int r2, int c2) {
     const MergeRange range{r1, c1, r1, c1, r2, c2};
     std::erase_if(m_merges, [&](const MergeRange& m) { return overlaps(m, range); });
     m_merges.push_back(range);
+    mergesChanged();
     changed();
 }
 
+void Grid::unmergeAll() {
+    m_merges.clear();
+    mergesChanged();
+}
+
 const MergeRange* Grid::mergeAt(int row, int column) const {
-    for (const MergeRange& m : m_merges) {
-        if (m.contains(row, column)) return &m;
-    }
-    return nullptr;
+    const int found = m_mergeIndex.find(m_merges, row, column);
+    return found < 0 ? nullptr : &m_merges[static_cast<std::size_t>(found)];
 }
 
 bool Grid::isCovered(int row, int column) const {

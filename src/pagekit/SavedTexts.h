@@ -21,9 +21,16 @@ public:
     bool differs(const Grid& grid) const;
 
 private:
+    struct Text {
+        int row = 0;
+        int column = 0;
+        std::string text;
+    };
     int m_rows = 0;
     int m_columns = 0;
-    std::vector<std::string> m_texts;  // row-major
+    // The texts that are not empty, row-major: what a list holds, not how
+    // many cells its grid has.
+    std::vector<Text> m_texts;
 };
 
 }  // namespace csb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -493,6 +494,83 @@ TEST_F(SheetGrid, CopiesCarryContentButNotHandlersOrCursor) {
     EXPECT_EQ(source.rowCount(), 0);
     taken.setCurrentCell(2, 2);
     EXPECT_EQ(changes, 4) << "handlers kept by the move too";
+}
+
+// What mergeAt answers by its definition: the first range of the list that
+// contains the cell.
+const MergeRange* FirstContaining(const Grid& g, int row, int column) {
+    for (const MergeRange& m : g.merges())
+        if (m.contains(row, column)) return &m;
+    return nullptr;
+}
+
+void ExpectLookupsAgree(const Grid& g, const std::string& when) {
+    for (int r = -1; r <= g.rowCount(); ++r)
+        for (int c = -1; c <= g.columnCount(); ++c)
+            ASSERT_EQ(g.mergeAt(r, c), FirstContaining(g, r, c)) << when << " at " << Pos{r, c};
+}
+
+// Lists long enough to be indexed, with ranges of every shape, overlapping
+// ones as a file may carry them among them; the index follows every change.
+TEST(Grid, MergeLookupsAgreeWithTheListInOrder) {
+    std::mt19937 random(17);
+    const auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    for (int merges : {3, 40, 400}) {
+        Grid g(30, 20);
+        for (int i = 0; i < merges; ++i) {
+            const int top = draw(30), left = draw(20);
+            const int bottom = std::min(29, top + draw(i % 7 == 0 ? 30 : 3));
+            const int right = std::min(19, left + draw(i % 5 == 0 ? 20 : 3));
+            g.mergesRef().push_back({top, left, top, left, bottom, right});
+        }
+        const std::string shape = std::to_string(merges) + " ranges";
+        ExpectLookupsAgree(g, shape);
+        g.insertRow(5);
+        g.deleteRow(20);
+        ExpectLookupsAgree(g, shape + ", rows inserted and deleted");
+        g.merge(2, 2, 4, 8);
+        g.setColumnCount(15);
+        g.setRowCount(25);
+        ExpectLookupsAgree(g, shape + ", merged and shrunk");
+        const Grid copy(g);
+        ExpectLookupsAgree(copy, shape + ", copied");
+        g.unmergeAll();
+        EXPECT_EQ(g.mergeAt(3, 3), nullptr);
+    }
+}
+
+// A cell that was never written holds nothing, yet reads and behaves as a
+// cell of the grid's default look.
+TEST(Grid, CellsNeverWrittenReadAsBlankCells) {
+    Grid g(1414, 1414, 1, 0);
+    EXPECT_EQ(g.cell(1413, 1413), Cell{});
+    LogFont font;
+    font.faceName = "黑体";
+    Grid small(2, 2);
+    small.setDefaultFont(font);
+    EXPECT_EQ(small.cell(1, 1).font.faceName, "宋体") << "cells there keep the font they were made with";
+    small.setColumnCount(3);
+    EXPECT_EQ(small.cell(1, 2).font.faceName, "黑体");
+
+    // Written cells keep their address while others are written.
+    Cell& first = g.cellRef(0, 0);
+    first.text = "first";
+    for (int r = 1; r < 1414; r += 3) g.setText(r, r, "x");
+    EXPECT_EQ(&first, &g.cellRef(0, 0));
+    EXPECT_EQ(g.text(0, 0), "first");
+
+    // A cell written back to blank is the same content as one never written.
+    Grid a(3, 3), b(3, 3);
+    a.setText(1, 1, "x");
+    a.setText(1, 1, "");
+    a.setFontBold(2, 2, 2, 2, false);
+    EXPECT_TRUE(a.sameContent(b));
+    b.setText(0, 0, "y");
+    EXPECT_FALSE(a.sameContent(b));
+    a.clearCells(0, 0, 2, 2);
+    b.clearCells(0, 0, 2, 2);
+    EXPECT_TRUE(a.sameContent(b));
+    EXPECT_TRUE(Grid(a).sameContent(b));
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+// One cell of a grid as a table file stores it: its text and every attribute,
+// with the colour, format and state values the files use; and a merged range
+// of cells.
+
+#include <cstdint>
+#include <string>
+
+namespace csb {
+
+// Colours are 0x00BBGGRR, red in the low byte. kDefaultColor means "use the
+// grid's default colour".
+using Color = std::uint32_t;
+inline constexpr Color kDefaultColor = 0xFF000000u;
+constexpr Color Rgb(int r, int g, int b) {
+    return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) |
+           (static_cast<Color>(b & 0xFF) << 16);
+}
+constexpr int RedOf(Color c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// Text format flags, with the values of the Windows DrawText flags the table
+// files store.
+namespace fmt {
+inline constexpr std::uint32_t Left = 0x000;
+inline constexpr std::uint32_t Center = 0x001;
+inline constexpr std::uint32_t Right = 0x002;
+inline constexpr std::uint32_t HorizontalMask = 0x003;
+inline constexpr std::uint32_t VCenter = 0x004;
+inline constexpr std::uint32_t Bottom = 0x008;
+inline constexpr std::uint32_t SingleLine = 0x020;
+inline constexpr std::uint32_t NoPrefix = 0x800;
+// Left, vertically centred, single line, no prefix processing.
+inline constexpr std::uint32_t Default = 0x824;
+inline constexpr std::uint32_t Centered = 0x825;
+inline constexpr std::uint32_t RightAligned = 0x826;
+}  // namespace fmt
+
+// Cell state bits as stored in table files. Other bits are kept as they are.
+namespace state {
+inline constexpr std::uint32_t Current = 0x01;
+inline constexpr std::uint32_t Selected = 0x02;
+inline constexpr std::uint32_t ReadOnly = 0x08;
+inline constexpr std::uint32_t Fixed = 0x10;
+}  // namespace state
+
+// A cell font with every field of the 60-byte LOGFONTA record the files
+// carry, so that fonts read from a file are written back unchanged.
+// `height` is the record's height: negative means a character height in
+// pixels, which is what the program sets (font size 14 -> -14); 0 means the
+// widget's default height.
+struct LogFont {
+    std::int32_t height = -12;
+    std::int32_t width = 0;
+    std::int32_t escapement = 0;
+    std::int32_t orientation = 0;
+    std::int32_t weight = 400;  // 400 normal, 700 bold
+    std::uint8_t italic = 0;
+    std::uint8_t underline = 0;
+    std::uint8_t strikeOut = 0;
+    std::uint8_t charSet = 134;  // GB2312
+    std::uint8_t outPrecision = 0;
+    std::uint8_t clipPrecision = 0;
+    std::uint8_t quality = 0;
+    std::uint8_t pitchAndFamily = 0;
+    std::string faceName = "宋体";  // UTF-8 in memory
+
+    // The pixel size a view draws with (0 -> the default of 12).
+    int pixelSize() const;
+    bool bold() const { return weight >= 600; }
+
+    // The comparison a table file uses to decide whether a cell's font is
+    // "different from the default": face, height, weight and the three styles.
+    bool sameLook(const LogFont& other) const;
+    bool operator==(const LogFont&) const = default;
+};
+
+struct Cell {
+    std::string text;  // UTF-8
+    LogFont font;
+    Color background = kDefaultColor;
+    Color textColor = kDefaultColor;
+    std::uint32_t format = fmt::Default;
+    std::int32_t attributeA = 0;
+    std::int32_t margin = 9;
+    std::int32_t flagB = 0;
+    std::uint32_t state = 0;
+    std::int32_t checkState = 0;
+    std::string picture;  // opaque bytes
+
+    bool readOnly() const { return (state & state::ReadOnly) != 0; }
+    bool operator==(const Cell&) const = default;
+};
+
+// A merged range; the master (normally the top-left cell) carries the text
+// and the attributes of the whole range.
+struct MergeRange {
+    std::int32_t masterRow = 0, masterColumn = 0;
+    std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+    bool contains(int row, int column) const {
+        return row >= top && row <= bottom && column >= left && column <= right;
+    }
+    bool operator==(const MergeRange&) const = default;
+};
+
+}  // namespace csb
