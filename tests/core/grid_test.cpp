@@ -514,7 +514,9 @@ void ExpectLookupsAgree(const Grid& g, const std::string& when) {
 // ones as a file may carry them among them; the index follows every change.
 TEST(Grid, MergeLookupsAgreeWithTheListInOrder) {
     std::mt19937 random(17);
-    const auto draw = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto draw = [&random](int below) {
+        return std::uniform_int_distribution<int>(0, below - 1)(random);
+    };
     for (int merges : {3, 40, 400}) {
         Grid g(30, 20);
         for (int i = 0; i < merges; ++i) {
