@@ -403,7 +403,8 @@ TEST_F(ExportTest, FailedExportNamesFileAndReasonAndLeavesTheOldFile) {
         // temporary file was made.
         {"long text", old.string(), "B3 is longer than 32767 characters"},
         {"missing folder", out("没有/账本.xlsx").string(), "cannot create file"},
-        {"folder in the way", out("文件夹.xlsx").string(), "cannot replace the file"},
+        // Refused before anything is written: only a regular file is replaced.
+        {"folder in the way", out("文件夹.xlsx").string(), "not a regular file (a folder)"},
     };
     bench().sawnGrid.setText(2, sawncol::kWidth, std::string(40000, '9'));
     for (const auto& f : failures) {
