@@ -183,6 +183,9 @@ Loaded LoadText(const fs::path& path, std::string& text) {
     return Loaded::Text;
 }
 
+// A stored value (GBK, trimmed) as a read gives it: at most 10239 bytes.
+std::string ValueAsRead(std::string_view gbk) { return CutToGbkBytes(FromGbk(gbk), kMaxValueBytes); }
+
 // A value is one line of the file: line breaks (and NUL bytes, which would
 // make the whole file unreadable) become spaces. None of them can be part of
 // a double-byte character, so the GBK bytes are safe to patch.
@@ -251,7 +254,7 @@ std::string SettingsStore::read(std::string_view section, std::string_view key) 
     if (LoadText(m_path, text) != Loaded::Text) return {};
     Lookup found = Find(text, gbkSection, gbkKey);
     if (!found.keyFound) return {};
-    return CutToGbkBytes(FromGbk(found.value), kMaxValueBytes);
+    return ValueAsRead(found.value);
 }
 
 bool SettingsStore::write(std::string_view key, std::string_view value) {
@@ -266,10 +269,16 @@ bool SettingsStore::write(std::string_view section, std::string_view key, std::s
     // A file we cannot read as settings is not ours to rewrite.
     if (LoadText(m_path, text) == Loaded::Unusable) return false;
 
+    Lookup found = Find(text, gbkSection, gbkKey);
+    // Storing what the key already reads as changes nothing, so the file is
+    // left as it is: writing the text back would not give the same bytes
+    // (blanks around the value, bytes GBK cannot decode and what lies past
+    // the read limit would be lost), and it would replace the file for nothing.
+    if ((found.keyFound ? ValueAsRead(found.value) : std::string()) == value) return true;
+
     std::string gbkValue = ValueBytes(value);
     std::string keyLine = gbkKey + "=" + gbkValue;
     std::string header = "[" + gbkSection + "]";
-    Lookup found = Find(text, gbkSection, gbkKey);
     std::string updated;
     if (found.keyFound) {
         if (found.valueBegin - found.lineBegin + gbkValue.size() > kMaxLineBytes) return false;

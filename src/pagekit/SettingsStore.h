@@ -35,7 +35,9 @@ public:
     // Stores key=value in section "程序配置", replacing the key's value or
     // adding the key (and the section). Every other line of the file stays
     // byte for byte. The file is replaced atomically: a temporary file in the
-    // same folder, then a rename. Returns false when nothing could be written.
+    // same folder, then a rename. A value the key already reads as (a missing
+    // key reads as empty) leaves the file untouched. Returns false when
+    // nothing could be written.
     bool write(std::string_view key, std::string_view value);
     bool write(std::string_view section, std::string_view key, std::string_view value);
 

@@ -88,7 +88,8 @@ void Workbench::start(unsigned seed) {
 
 void Workbench::loadRememberedTexts() {
     if (m_settings.exists()) {
-        // Setting a box writes its key back, so a missing key is stored empty.
+        // Setting a box runs its handler, which stores the text; storing what
+        // a key already reads as leaves the file as it is.
         companyBox.setText(m_settings.read(key::kCompany));
         logCustomerBox.setText(m_settings.read(key::kLogCustomer));
         sawnCustomerBox.setText(m_settings.read(key::kSawnCustomer));

@@ -1,5 +1,7 @@
 #include "base/TextCodec.h"
+#include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
+#include "workbench/Workbench.h"
 
 #include <algorithm>
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -374,6 +377,56 @@ TEST_F(SettingsStoreTest, WithoutADriveFolderTheDataFolderIsMade) {
     SettingsStore store(SettingsStore::DefaultPath());
     ASSERT_TRUE(store.create());
     EXPECT_TRUE(fs::is_regular_file(m_drive / "data/caisuanbao/D/Documents/Tencent Files/Kv/ule.dll"));
+}
+
+// The file's identity: a write that replaced it made a new one.
+std::pair<std::string, fs::file_time_type> Identity(const fs::path& path) {
+    return {ReadBytes(path), fs::last_write_time(path)};
+}
+
+// A write of the text a key already reads as leaves the file alone, byte for
+// byte and without replacing it: the bytes it would write back differ.
+TEST_F(SettingsStoreTest, StoringWhatAKeyAlreadyReadsAsChangesNothing) {
+    const std::string longValue(12000, 'x');
+    givenBytes(ToGbk("[程序配置]\r\n制表单位=  汇丰木业  \r\n收货客户单位=") + "\x81\x20\xFF" + "abc\r\n" +
+               ToGbk("调货客户单位=") + longValue + "\r\n");
+    const auto before = Identity(file());
+    const struct {
+        const char* key;
+        std::string value;
+    } same[] = {
+        {"制表单位", "汇丰木业"},                        // blanks around the stored value
+        {"收货客户单位", m_store.read("收货客户单位")},  // bytes GBK cannot decode
+        {"调货客户单位", std::string(10239, 'x')},       // past the read limit
+        {"原木字体", ""},                                // a missing key reads as empty
+    };
+    for (const auto& c : same) {
+        EXPECT_TRUE(m_store.write(c.key, c.value)) << c.key;
+        EXPECT_EQ(Identity(file()), before) << c.key;
+    }
+    ASSERT_TRUE(m_store.write("制表单位", "汇丰木业 "));
+    EXPECT_EQ(m_store.read("制表单位"), "汇丰木业");
+    EXPECT_NE(bytesOnDisk(), before.first);
+}
+
+// Start-up sets the three boxes from the file and their handlers store the
+// texts: a file whose texts nobody changed keeps every byte.
+TEST_F(SettingsStoreTest, StartUpLeavesAnUnchangedFileByteForByte) {
+    givenBytes(ToGbk("[程序配置]\r\n制表单位=  汇丰木业  \r\n收货客户单位=") + "\x81\x20\xFF" + "abc\r\n" +
+               ToGbk("调货客户单位=") + std::string(12000, 'x') + "\r\n" + ToGbk("原木表格列宽0=120\r\n"));
+    const auto before = Identity(file());
+    ScriptedDesktop desktop;
+    Workbench bench(m_store, desktop);
+    bench.start(1);
+    EXPECT_EQ(bench.companyBox.text(), "汇丰木业");
+    EXPECT_EQ(Identity(file()), before);
+
+    // What the clerk does change is stored, and only that.
+    bench.companyBox.setText("木业");
+    EXPECT_EQ(m_store.read("制表单位"), "木业");
+    std::string expected = before.first;
+    expected.replace(expected.find(ToGbk("  汇丰木业  ")), ToGbk("  汇丰木业  ").size(), ToGbk("木业"));
+    EXPECT_EQ(bytesOnDisk(), expected);
 }
 
 }  // namespace

@@ -71,15 +71,16 @@ TEST_F(WorkbenchTest, FirstStartStoresExactlyTheThreeSampleTexts) {
     EXPECT_EQ(startProgram().companyBox.text(), "林场");
 }
 
-TEST_F(WorkbenchTest, MissingKeyGivesAnEmptyBoxAndIsStoredEmpty) {
+// A missing key reads as empty: the empty box its handler stores changes
+// nothing, so the file is left as it was.
+TEST_F(WorkbenchTest, MissingKeyGivesAnEmptyBoxAndStaysMissing) {
     givenSettings({{"收货客户单位", "甲木材厂"}});
     Workbench& bench = startProgram();
 
     EXPECT_EQ(bench.companyBox.text(), "");
     EXPECT_EQ(bench.logCustomerBox.text(), "甲木材厂");
     EXPECT_EQ(bench.sawnCustomerBox.text(), "");
-    const std::map<std::string, std::string> expected = {
-        {"制表单位", ""}, {"收货客户单位", "甲木材厂"}, {"调货客户单位", ""}};
+    const std::map<std::string, std::string> expected = {{"收货客户单位", "甲木材厂"}};
     EXPECT_EQ(storedKeys(), expected);
 }
 
