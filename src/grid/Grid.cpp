@@ -387,6 +387,12 @@ void Grid::setReadOnly(int r1, int c1, int r2, int c2, bool readOnly) {
     });
 }
 
+void Grid::markFixedCells() {
+    const auto fix = [](Cell& c) { c.state |= state::Fixed; };
+    if (m_fixedRows > 0) forRange(0, 0, m_fixedRows - 1, columnCount() - 1, fix);
+    if (m_fixedColumns > 0) forRange(0, 0, rowCount() - 1, m_fixedColumns - 1, fix);
+}
+
 void Grid::clearTexts(int r1, int c1, int r2, int c2) {
     clip(r1, c1, r2, c2);
     if (r1 > r2 || c1 > c2) return;

@@ -196,6 +196,9 @@ public:
     void setTextColor(int r1, int c1, int r2, int c2, Color color);
     void setBackgroundColor(int r1, int c1, int r2, int c2, Color color);
     void setReadOnly(int r1, int c1, int r2, int c2, bool readOnly);
+    // Gives every cell of the fixed rows and columns the fixed (header)
+    // state, which a saved file records for them.
+    void markFixedCells();
     // Empties the texts of a range (attributes stay).
     void clearTexts(int r1, int c1, int r2, int c2);
     // Resets cells of a range to plain (text and attributes).

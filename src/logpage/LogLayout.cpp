@@ -36,6 +36,7 @@ void LayoutLogGrid(Grid& grid) {
     grid.setColumnWidth(kLogColumns - 1, 0);
     for (int column = 0; column < static_cast<int>(logtext::kListHeaders.size()); ++column)
         grid.setText(0, column, logtext::kListHeaders[column]);
+    grid.markFixedCells();
     WriteLogTotalsPlaceholder(grid, 1);
     grid.setText(1, 6, "");
 }

@@ -40,8 +40,9 @@ void LayoutInputGrid(Grid& grid);
 // Size 14, "黑体", bold and centred everywhere; row 0 read-only and grey.
 void ApplyInputGridStyle(Grid& grid);
 
-// LogGrid's hidden column 8, the headers in row 0 and the placeholder totals
-// row in row 1, its pricing cell empty (the grid has its two rows already).
+// LogGrid's hidden column 8, the headers in row 0 (fixed cells) and the
+// placeholder totals row in row 1, its pricing cell empty (the grid has its
+// two rows already).
 void LayoutLogGrid(Grid& grid);
 // Writes the placeholder totals texts into a row (columns 0 to 5).
 void WriteLogTotalsPlaceholder(Grid& grid, int row);

@@ -16,6 +16,7 @@ void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStore
     grid.setColumnWidth(kReportColumns - 1, 0);
     for (int column = 0; column < static_cast<int>(reporttext::kReceiptHeaders.size()); ++column)
         grid.setText(0, column, reporttext::kReceiptHeaders[column]);
+    grid.markFixedCells();
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
     grid.setTextColor(0, reportcol::kRemark, rows, reportcol::kRemark, Rgb(255, 0, 0));

@@ -12,6 +12,7 @@ void LayoutSawnGrid(Grid& grid) {
     grid.setColumnWidth(kSawnColumns - 1, 0);
     for (int column = 0; column < static_cast<int>(sawntext::kHeaders.size()); ++column)
         grid.setText(0, column, sawntext::kHeaders[column]);
+    grid.markFixedCells();
     grid.setColumnWidth(5, 106);
     grid.setColumnWidth(6, 100);
     grid.setColumnWidth(7, 128);

@@ -18,6 +18,10 @@
 
 #include "CliRunner.h"
 #include "grid/Grid.h"
+#include "logpage/LogLayout.h"
+#include "pagekit/SettingsStore.h"
+#include "reportpage/ReportLayout.h"
+#include "sawnpage/SawnLayout.h"
 #include "tables/TableFile.h"
 #include "tables/TableText.h"
 
@@ -361,6 +365,46 @@ TEST_F(TableFileTest, RoundTripBringsBackTheWholeGrid) {
         EXPECT_EQ(loaded.cell(1, 0).font.height, -14);
         EXPECT_TRUE(loaded.cell(4, 0).readOnly());
         EXPECT_FALSE(loaded.hasCurrentCell());
+    }
+}
+
+// The header cells of the pages' lists are fixed cells, and a saved list
+// says so: one state record for each cell of the header row. A load brings
+// every state bit back; a file without those records (as earlier versions
+// saved) loads without them and saves without them.
+TEST_F(TableFileTest, HeaderCellsAreSavedAsFixedCells) {
+    const SettingsStore settings(m_dir / "no-settings.dll");
+    Grid log(2, kLogColumns, 1, 0, 30, 88);
+    LayoutLogGrid(log);
+    Grid sawn(kSawnDesignRows, kSawnColumns, 1, 0, 30, 60);
+    LayoutSawnGrid(sawn);
+    Grid report(1, kReportColumns, 1, 0, 30, 88);
+    ApplyReportLayout(report, settings, false);
+    const struct {
+        const char* name;
+        const Grid& grid;
+        std::int32_t records;
+    } lists[] = {{"log list", log, 9}, {"sawn sheet", sawn, 10}, {"report", report, 8}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        const std::string bytes = TableFile::Encode(list.grid);
+        EXPECT_EQ(bytes.substr(kStateCountAt, 4), Le(list.records));
+        Grid loaded;
+        ASSERT_TRUE(TableFile::Decode(bytes, loaded));
+        for (int r = 0; r < loaded.rowCount(); ++r)
+            for (int c = 0; c < loaded.columnCount(); ++c)
+                ASSERT_EQ(loaded.cell(r, c).state, r == 0 ? state::Fixed : list.grid.cell(r, c).state)
+                    << r << "," << c;
+        EXPECT_EQ(TableFile::Encode(loaded).substr(kStateCountAt, 4), Le(list.records));
+
+        Grid unmarked = list.grid;
+        for (int c = 0; c < unmarked.columnCount(); ++c) unmarked.cellRef(0, c).state &= ~state::Fixed;
+        const std::string old = TableFile::Encode(unmarked);
+        EXPECT_EQ(old.substr(kStateCountAt, 4), Le(0));
+        EXPECT_EQ(old.size() + 12 * static_cast<std::size_t>(list.records), bytes.size());
+        ASSERT_TRUE(TableFile::Decode(old, loaded));
+        EXPECT_EQ(loaded.cell(0, 0).state, 0u);
+        EXPECT_EQ(TableFile::Encode(loaded).substr(kStateCountAt, 4), Le(0));
     }
 }
 
