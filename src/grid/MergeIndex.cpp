@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <utility>
 
@@ -65,6 +66,9 @@ void AddStretches(const std::vector<MergeRange>& ranges, const std::vector<std::
 
 void MergeIndex::build(const std::vector<MergeRange>& merges) const {
     m_built = true;
+    m_lastRow = -1;
+    m_lastFirst = 0;
+    m_lastLast = -1;
     m_cuts.clear();
     m_nodeStart.clear();
     m_stretches.clear();
@@ -124,19 +128,35 @@ int MergeIndex::find(const std::vector<MergeRange>& merges, int row, int column)
     }
     if (!m_built) build(merges);
     if (m_cuts.size() < 2 || row < m_cuts.front() || row >= m_cuts.back()) return -1;
+    // Views and printouts ask cell after cell along a row: the answer of the
+    // last question holds for a stretch of columns.
+    if (row == m_lastRow && column >= m_lastFirst && column <= m_lastLast) return m_lastAnswer;
     const auto band =
         static_cast<std::uint32_t>(std::upper_bound(m_cuts.begin(), m_cuts.end(), row) - m_cuts.begin()) - 1;
     int best = -1;
+    // The columns around `column` for which every node answers the same.
+    int from = std::numeric_limits<int>::min(), to = std::numeric_limits<int>::max();
     for (std::uint32_t node = band + m_leaves; node >= 1; node /= 2) {
         const Stretch* first = m_stretches.data() + m_nodeStart[node];
         const Stretch* last = m_stretches.data() + m_nodeStart[node + 1];
         if (first == last) continue;
-        const Stretch* s = std::upper_bound(first, last, column,
-                                            [](int c, const Stretch& stretch) { return c < stretch.first; });
-        if (s == first) continue;
-        --s;
-        if (column <= s->last && (best < 0 || s->merge < best)) best = s->merge;
+        const Stretch* next = std::upper_bound(
+            first, last, column, [](int c, const Stretch& stretch) { return c < stretch.first; });
+        if (next != last) to = std::min(to, next->first - 1);
+        if (next == first) continue;
+        const Stretch* s = next - 1;
+        if (column <= s->last) {
+            from = std::max(from, s->first);
+            to = std::min(to, s->last);
+            if (best < 0 || s->merge < best) best = s->merge;
+        } else {
+            from = std::max(from, s->last + 1);
+        }
     }
+    m_lastRow = row;
+    m_lastFirst = from;
+    m_lastLast = to;
+    m_lastAnswer = best;
     return best;
 }
 

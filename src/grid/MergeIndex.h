@@ -43,6 +43,10 @@ private:
     mutable std::uint32_t m_leaves = 0;              // a power of two, at least the band count
     mutable std::vector<std::uint32_t> m_nodeStart;  // node k: stretches [start[k], start[k + 1])
     mutable std::vector<Stretch> m_stretches;
+    // The last answer, and the columns of its row for which it holds.
+    mutable int m_lastRow = -1;
+    mutable int m_lastFirst = 0, m_lastLast = -1;
+    mutable int m_lastAnswer = -1;
 };
 
 }  // namespace csb
