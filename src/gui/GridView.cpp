@@ -13,55 +13,20 @@
 #include <string_view>
 
 #include "grid/Grid.h"
+#include "paint/CellLook.h"
 
 namespace csb::gui {
 
 namespace {
 
-// Header cells without a background of their own.
-const QColor kHeaderBackground(230, 230, 230);
 // A column border can be grabbed this many pixels either side of it.
 constexpr int kGrabDistance = 3;
-// Room between the cell edge and its text.
-constexpr int kTextPadding = 3;
 
-QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStdString(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
-}
-
-QFont ToQFont(const LogFont& f) {
-    QFont font(ToQString(f.faceName));
-    font.setPixelSize(std::max(1, f.pixelSize()));
-    font.setBold(f.bold());
-    font.setItalic(f.italic != 0);
-    font.setUnderline(f.underline != 0);
-    font.setStrikeOut(f.strikeOut != 0);
-    return font;
-}
-
-Qt::Alignment HorizontalAlignment(std::uint32_t format) {
-    switch (format & fmt::HorizontalMask) {
-    case fmt::Center: return Qt::AlignHCenter;
-    case fmt::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
-    }
-}
-
-Qt::Alignment CellAlignment(std::uint32_t format) {
-    Qt::Alignment vertical = Qt::AlignTop;
-    if (format & fmt::VCenter)
-        vertical = Qt::AlignVCenter;
-    else if (format & fmt::Bottom)
-        vertical = Qt::AlignBottom;
-    return HorizontalAlignment(format) | vertical;
-}
+using paint::HorizontalAlignment;
+using paint::ToQColor;
+using paint::ToQFont;
+using paint::ToQString;
+using paint::ToStdString;
 
 // The Windows key code of a punctuation key on a US layout, for the character
 // it types with or without Shift; the pages see the key, not the character.
@@ -155,18 +120,6 @@ bool IsEditorExitKey(int key) {
 }
 
 }  // namespace
-
-void InstallFontSubstitutions() {
-    static const bool installed = [] {
-        // The faces the pages and old table files name are Windows fonts; draw
-        // them with the CJK font this system has.
-        const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
-        for (const char* face : {"黑体", "宋体", "新宋体", "微软雅黑"})
-            QFont::insertSubstitution(QString::fromUtf8(face), cjk);
-        return true;
-    }();
-    (void)installed;
-}
 
 GridView::GridView(csb::Grid& grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid) {
     InstallFontSubstitutions();
@@ -373,32 +326,7 @@ void GridView::scrollContentsBy(int, int) {
 // ---- painting -----------------------------------------------------------------
 
 void GridView::paintCell(QPainter& painter, int row, int col, const QRect& rect) const {
-    const Cell& cell = m_grid.cell(row, col);
-    const GridSettings& settings = m_grid.settings();
-    const bool fixed = row < m_grid.fixedRows() || col < m_grid.fixedColumns();
-
-    QColor background = fixed ? kHeaderBackground : ToQColor(settings.defaultBackground);
-    if (cell.background != kDefaultColor) background = ToQColor(cell.background);
-    painter.fillRect(rect, background);
-
-    if (!cell.text.empty()) {
-        painter.setFont(ToQFont(cell.font));
-        painter.setPen(
-            ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
-        int flags = static_cast<int>(CellAlignment(cell.format));
-        if (cell.format & fmt::SingleLine) flags |= Qt::TextSingleLine;
-        const QRect textRect = rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(textRect, flags, ToQString(cell.text));
-        painter.restore();
-    }
-
-    // Each cell owns the line on its right and bottom edge.
-    const int mode = settings.gridLineMode;
-    painter.setPen(ToQColor(settings.gridLineColor));
-    if (mode == 1 || mode == 3) painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (mode == 2 || mode == 3) painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    paint::PaintCell(painter, m_grid, row, col, rect);
 }
 
 void GridView::paintEvent(QPaintEvent*) {

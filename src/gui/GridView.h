@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "grid/Event.h"
+#include "paint/CellLook.h"
 
 class QLineEdit;
 
@@ -46,7 +47,7 @@ class Grid;
 
 namespace csb::gui {
 
-void InstallFontSubstitutions();
+using paint::InstallFontSubstitutions;
 
 class GridView : public QAbstractScrollArea {
     Q_OBJECT

@@ -130,7 +130,8 @@ PrintLayout LayOutPages(const Grid& grid, const PaperSpec& paper) {
         layout.columnLeft.push_back(left + Round(x * layout.scaleX));
         if (c < columns) x += std::max(0, grid.columnWidth(c));
     }
-    layout.titlePixels = Round(TitleSize(print) * dpiY / static_cast<double>(kScreenDpi));
+    layout.bandScale = dpiY / static_cast<double>(kScreenDpi);
+    layout.titlePixels = Round(TitleSize(print) * layout.bandScale);
 
     // The fixed rows head every page; below them as many whole rows as fit.
     const int rows = grid.rowCount();
@@ -204,15 +205,6 @@ std::vector<PlacedCell> CellsOnPage(const Grid& grid, const PrintLayout& layout,
         }
     }
     return cells;
-}
-
-std::optional<int> PlaceInBand(const DeviceRect& band, int textWidth, int position) {
-    switch (position) {
-    case 1: return band.x;
-    case 2: return band.x + (band.width - textWidth) / 2;
-    case 3: return band.right() - textWidth;
-    default: return std::nullopt;
-    }
 }
 
 }  // namespace csb

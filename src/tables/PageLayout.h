@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +110,10 @@ struct PrintLayout {
     // Left edge of every column and the right edge of the last
     // (columnCount + 1 entries); a hidden column has no width.
     std::vector<int> columnLeft;
-    // The title's font height in device units (not shrunk with the table).
+    // Device units per screen pixel for the title and the footer, which do
+    // not shrink with a wide table.
+    double bandScale = 1;
+    // The title's font height in device units.
     int titlePixels = 0;
     std::vector<PrintPage> pages;  // at least one
 
@@ -124,10 +126,6 @@ PrintLayout LayOutPages(const Grid& grid, const PaperSpec& paper);
 // The cells of one page in drawing order; merges come once, as one
 // rectangle over their rows and columns on that page.
 std::vector<PlacedCell> CellsOnPage(const Grid& grid, const PrintLayout& layout, int page);
-
-// The left edge of a text of the given width in a band, for a position
-// 1 left, 2 centre, 3 right; nothing for 0 (not drawn).
-std::optional<int> PlaceInBand(const DeviceRect& band, int textWidth, int position);
 
 // Tenths of a millimetre in device units at a resolution.
 int TenthsOfMmToDevice(int tenths, int dpi);

@@ -227,7 +227,7 @@ TEST(PrintTitle, OutOfRangeValuesFallBack) {
     EXPECT_EQ(print.margins[margin::HeaderBand], 72);
 }
 
-TEST(PrintTexts, PageNumberDateAndPlaces) {
+TEST(PrintTexts, PageNumberAndDate) {
     EXPECT_EQ(PageNumberText(1, 3), "第 1 页 / 共 3 页");
     EXPECT_EQ(DateText({2024, 3, 5}), "2024-3-5");
     EXPECT_EQ(DateText({2024, 12, 25}), "2024-12-25");
@@ -235,11 +235,6 @@ TEST(PrintTexts, PageNumberDateAndPlaces) {
     EXPECT_GE(today.year, 2024);
     EXPECT_TRUE(today.month >= 1 && today.month <= 12);
 
-    const DeviceRect band{100, 0, 1000, 50};
-    EXPECT_EQ(PlaceInBand(band, 200, 1), 100);
-    EXPECT_EQ(PlaceInBand(band, 200, 2), 500);
-    EXPECT_EQ(PlaceInBand(band, 200, 3), 900);
-    EXPECT_EQ(PlaceInBand(band, 200, 0), std::nullopt);
 }
 
 }  // namespace
