@@ -9,6 +9,7 @@
 #include "logpage/texts.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
+#include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
@@ -62,6 +63,14 @@ bool LogPage::save() {
     if (!SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kSaveTitle)) return false;
     markSaved();
     return true;
+}
+
+void LogPage::print() {
+    ClearCurrentCells(m_services);
+    // The hidden parking column stays outside the signature merges.
+    static constexpr PrintDress kDress{text::kUnitPrefix, kRemark, kParking, kRemark, true,
+                                       key::kLogFontSize, key::kLogFace, key::kLogRowHeight};
+    PrintWithSignatures(m_services, m_log, kDress, m_services.logCustomerBox.text());
 }
 
 void LogPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

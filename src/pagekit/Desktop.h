@@ -11,6 +11,7 @@
 namespace csb {
 
 class Grid;
+struct PrintOptions;
 
 struct FileDialogRequest {
     std::string title;             // empty: the system's default title
@@ -44,6 +45,10 @@ public:
     // there now has ended. Safe to call from any thread: this is how work
     // done off that thread hands its result back.
     virtual void postToUiThread(std::function<void()> work) = 0;
+    // The print preview of a grid, modal: the clerk pages through it, sets
+    // margins and the printer, and prints from it. Returns when it closes;
+    // the grid's margins may have changed.
+    virtual void printPreview(Grid& grid, const PrintOptions& options) = 0;
 };
 
 }  // namespace csb

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "grid/Grid.h"
 #include "pagekit/Desktop.h"
+#include "tables/PageLayout.h"
 
 namespace csb {
 
@@ -23,6 +25,11 @@ public:
         std::string text;
         std::string caption;
         bool operator==(const Message&) const = default;
+    };
+    // A grid as the print preview showed it.
+    struct Preview {
+        Grid grid;
+        PrintOptions options;
     };
     struct InputRequest {
         std::string caption;
@@ -37,6 +44,9 @@ public:
     std::deque<std::optional<std::string>> saveFileAnswers;
     std::deque<std::string> folderAnswers;  // "" cancels
     std::deque<std::optional<std::string>> inputAnswers;
+    // Runs while the preview is open, on the grid it shows (what the clerk
+    // does there: change margins, print, or a failure that throws).
+    std::function<void(Grid&, const PrintOptions&)> onPreview;
 
     // ---- what was shown or asked --------------------------------------------
     std::vector<Message> messages;
@@ -47,6 +57,7 @@ public:
     std::vector<Grid*> focusRequests;
     std::vector<std::string> opened;
     int closeRequests = 0;
+    std::vector<Preview> previews;
 
     // The grid most recently given the focus, or nullptr.
     Grid* focusedGrid() const { return focusRequests.empty() ? nullptr : focusRequests.back(); }
@@ -60,6 +71,7 @@ public:
     void focusGrid(Grid& grid) override;
     void openWithDesktop(const std::string& pathOrUrl) override;
     void closeMainWindow() override;
+    void printPreview(Grid& grid, const PrintOptions& options) override;
     // Posted work waits until the test runs it, the way a real window runs
     // it when its handler has ended.
     void postToUiThread(std::function<void()> work) override;

@@ -16,6 +16,10 @@ inline constexpr const char* kExportDone = "原木材积计算导出到excel文�
 inline constexpr const char* kExportFailedCaption = "导出失败提示：";
 inline constexpr const char* kExportFailed = "导出失败，文件没有写入：";
 
+// The two signature rows a print command puts below a list for paper.
+inline constexpr const char* kUnitPrefix = "制表单位：";
+inline constexpr const char* kSignature = "制表人签名：";
+
 // The default font of every list when its settings hold no face or size.
 inline constexpr const char* kDefaultFace = "黑体";
 inline constexpr int kDefaultFontSize = 14;

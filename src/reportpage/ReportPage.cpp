@@ -14,6 +14,7 @@
 #include "base/Numbers.h"
 #include "base/TextCodec.h"
 #include "pagekit/Instructions.h"
+#include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
@@ -275,6 +276,21 @@ bool ReportPage::save() {
     }
     markSaved();
     return true;
+}
+
+void ReportPage::print() {
+    std::optional<std::string> title;
+    for (;;) {
+        title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kPrintTitlePrompt,
+                                            reporttext::kTitleInitial);
+        if (!title) return;
+        if (!title->empty()) break;
+        m_services.desktop.message(reporttext::kPrintTitleRequired, reporttext::kCaption);
+    }
+    // Only the signature rows take the report font: the sheet keeps its own look.
+    static constexpr PrintDress kDress{reporttext::kUnitPrefix, -1, -1, -1, false, key::kReportFontSize,
+                                       key::kReportFace, nullptr};
+    PrintWithSignatures(m_services, m_report, kDress, *title);
 }
 
 void ReportPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

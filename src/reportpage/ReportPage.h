@@ -32,6 +32,9 @@ public:
     // asks for a file and writes the sheet. Returns true when the file was
     // written.
     bool save();
+    // "打印": asks for the report's title until one is given (cancel prints
+    // nothing), then previews the sheet with its signature rows.
+    void print();
     // "使用说明".
     void instructions();
     // "导出到Execl": true when the workbook was written.

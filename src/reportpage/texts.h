@@ -45,6 +45,10 @@ inline constexpr const char* kExtension = "Kvy";
 inline constexpr const char* kTitlePrompt = "请输入您将要保存的收货清单报表的标题！";
 inline constexpr const char* kTitleInitial = "2014年12月份收货清单报表";
 inline constexpr const char* kTitleRequired = "您必须输入您将要保存的收货清单报表的标题，才能保存！";
+// Printing: the title prompt and the company row's prefix (with its space).
+inline constexpr const char* kPrintTitlePrompt = "请输入您的收货清单报表的标题！";
+inline constexpr const char* kPrintTitleRequired = "您必须输入您的收货清单报表的标题，才能打印！";
+inline constexpr const char* kUnitPrefix = "制表单位： ";
 inline constexpr const char* kCannotOpen = "无法打开这个文件，报表没有改变：";
 inline constexpr const char* kCannotSave = "保存失败，文件没有写入：";
 inline constexpr const char* kCannotListFolder = "无法读取这个文件夹，报表没有改变：";

@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
+#include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
@@ -165,6 +166,14 @@ void SawnPage::clearData() {
     // cleared state too.
     m_sawn.setCurrentCell(kFirstDataRow, 0);
     markSaved();
+}
+
+void SawnPage::print() {
+    ClearCurrentCells(m_services);
+    // The sheet's own style draws the remarks red already.
+    static constexpr PrintDress kDress{text::kUnitPrefix, kSawnColumns - 1, kSawnColumns - 1, -1, true,
+                                       key::kSawnFontSize, key::kSawnFace, key::kSawnRowHeight};
+    PrintWithSignatures(m_services, m_sawn, kDress, m_services.sawnCustomerBox.text());
 }
 
 void SawnPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

@@ -23,6 +23,7 @@ public:
     // "保存": true when the file was written (a failure is named in a message).
     bool save();
     void clearData();     // "清空数据"
+    void print();         // "打印"
     void instructions();  // "使用说明"
     // "导出到Execl": true when the workbook was written.
     bool exportToSheet();
