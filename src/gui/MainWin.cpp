@@ -279,6 +279,7 @@ void MainWin::buildLogPage(QWidget* pageWidget) {
     connect(m_log.clearInput, &QPushButton::clicked, this, [&logs] { logs.clearInput(); });
     connect(m_log.clearList, &QPushButton::clicked, this, [&logs] { logs.clearList(); });
     connect(m_log.open, &QPushButton::clicked, this, [&logs] { logs.open(); });
+    connect(m_log.print, &QPushButton::clicked, this, [&logs] { logs.print(); });
     connect(m_log.save, &QPushButton::clicked, this, [&logs] { logs.save(); });
     connect(m_log.help, &QPushButton::clicked, this, [&logs] { logs.instructions(); });
     connect(m_log.exportToSheet, &QPushButton::clicked, this, [&logs] { logs.exportToSheet(); });
@@ -302,6 +303,7 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
     csb::SawnPage& sawn = m_bench.sawnPage();
     connect(m_sawn.addRow, &QPushButton::clicked, this, [&sawn] { sawn.addRow(); });
     connect(m_sawn.open, &QPushButton::clicked, this, [&sawn] { sawn.open(); });
+    connect(m_sawn.print, &QPushButton::clicked, this, [&sawn] { sawn.print(); });
     connect(m_sawn.save, &QPushButton::clicked, this, [&sawn] { sawn.save(); });
     connect(m_sawn.clearData, &QPushButton::clicked, this, [&sawn] { sawn.clearData(); });
     connect(m_sawn.help, &QPushButton::clicked, this, [&sawn] { sawn.instructions(); });
@@ -328,6 +330,7 @@ void MainWin::buildReportPage(QWidget* pageWidget) {
     connect(m_report.transferReport, &QPushButton::clicked, this, [&reports] { reports.transferReport(); });
     connect(m_report.clearData, &QPushButton::clicked, this, [&reports] { reports.clearData(); });
     connect(m_report.open, &QPushButton::clicked, this, [&reports] { reports.open(); });
+    connect(m_report.print, &QPushButton::clicked, this, [&reports] { reports.print(); });
     connect(m_report.save, &QPushButton::clicked, this, [&reports] { reports.save(); });
     connect(m_report.help, &QPushButton::clicked, this, [&reports] { reports.instructions(); });
     connect(m_report.exportToSheet, &QPushButton::clicked, this, [&reports] { reports.exportToSheet(); });

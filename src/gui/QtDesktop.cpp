@@ -4,15 +4,21 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QUrl>
 
 #include "gui/InputBox.h"
+#include "gui/Printing.h"
 
 namespace csb::gui {
 
 namespace {
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 }  // namespace
+
+QtDesktop::QtDesktop() = default;
+
+QtDesktop::~QtDesktop() = default;
 
 QStringList QtNameFilters(const std::string& filter) {
     const QStringList parts = Q(filter).split(QLatin1Char('|'));
@@ -95,6 +101,18 @@ void QtDesktop::openWithDesktop(const std::string& pathOrUrl) {
     const QString target = Q(pathOrUrl);
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     QDesktopServices::openUrl(url);
+}
+
+QPrinter& QtDesktop::printer() {
+    // Made at the first print: asking the system for its printers takes a while.
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void QtDesktop::printPreview(Grid& grid, const PrintOptions& options) {
+    // The job is named after the main window, as the system lists it.
+    const QString documentName = m_window ? m_window->window()->windowTitle() : QString();
+    RunPrintPreview(grid, options, printer(), m_window, documentName);
 }
 
 }  // namespace csb::gui

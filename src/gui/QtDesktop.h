@@ -9,13 +9,19 @@
 #include <QStringList>
 #include <QWidget>
 #include <map>
+#include <memory>
 
 #include "pagekit/Desktop.h"
+
+class QPrinter;
 
 namespace csb::gui {
 
 class QtDesktop : public Desktop {
 public:
+    QtDesktop();
+    ~QtDesktop() override;
+
     // Dialogs are shown over this window (none: no owner).
     void setWindow(QWidget* window) { m_window = window; }
     // The view that receives the focus asked for a grid.
@@ -32,6 +38,10 @@ public:
     void closeMainWindow() override;
     // A queued call on the user-interface thread's event loop.
     void postToUiThread(std::function<void()> work) override;
+    // The preview prints on the program's one printer: the system's default
+    // until a print dialog confirms another, which then stays.
+    void printPreview(Grid& grid, const PrintOptions& options) override;
+    QPrinter& printer();
 
 private:
     std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
@@ -41,6 +51,7 @@ private:
     QObject m_postTarget;
     QPointer<QWidget> m_window;
     std::map<const Grid*, QPointer<QWidget>> m_views;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 // "text|pattern|text|pattern" -> Qt's "text (pattern)" filters; patterns

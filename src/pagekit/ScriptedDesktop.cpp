@@ -80,6 +80,8 @@ bool ScriptedDesktop::runPostedUntil(const std::function<bool()>& done, std::chr
         if (now >= end) return false;
         waitForPosted(std::chrono::duration_cast<std::chrono::milliseconds>(end - now));
     }
+}
+
 void ScriptedDesktop::printPreview(Grid& grid, const PrintOptions& options) {
     previews.push_back({grid, options});
     if (onPreview) onPreview(grid, options);
