@@ -29,6 +29,7 @@ Runner DeclareShow(CLI::App& app);
 Runner DeclareLog(CLI::App& app);
 Runner DeclareSawn(CLI::App& app);
 Runner DeclareReport(CLI::App& app);
+Runner DeclarePrint(CLI::App& app);
 Runner DeclareExport(CLI::App& app);
 Runner DeclareUpdateCheck(CLI::App& app);
 

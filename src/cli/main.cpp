@@ -24,6 +24,10 @@ const std::vector<Command>& AllCommands() {
          "lines of sawn timber typed into the sawn page; prints the sheet", &DeclareSawn},
         {"report", "report receipt|transfer DIR [--title TEXT] [-o FILE.Kvy]",
          "the monthly report of a folder of calculation files", &DeclareReport},
+        {"print",
+         "print log|sawn|report FILE -o OUT.pdf [--title TEXT] [--company TEXT] [--paper A4|A5|B5|Letter] "
+         "[--landscape]",
+         "a page's print command, every page written to a PDF file", &DeclarePrint},
         {"export", "export log|sawn|report FILE -o OUT.xlsx",
          "opens a file on a page and exports the page's grid as a workbook", &DeclareExport},
         {"update-check", "update-check [--notice]",

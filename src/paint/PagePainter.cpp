@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "paint/CellLook.h"
-#include "tables/FileIo.h"
+#include "base/FileIo.h"
 
 namespace csb::paint {
 
