@@ -99,8 +99,8 @@ int RunPrint(const Options& options) {
     std::optional<bool> written;
     std::string reason;
     desktop.onPreview = [&](Grid& grid, const PrintOptions& printOptions) {
-        written = paint::WritePdf(grid, printOptions, QPageSize(PaperByName(options.paper)), options.landscape,
-                                  text::kMainTitle, options.output, &reason);
+        written = paint::WritePdf(grid, printOptions, QPageSize(PaperByName(options.paper)),
+                                  options.landscape, text::kMainTitle, options.output, &reason);
     };
     Print(bench, desktop, options);
     if (!written) {

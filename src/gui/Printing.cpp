@@ -53,8 +53,8 @@ void RunPrintPreview(Grid& grid, const PrintOptions& options, QPrinter& printer,
     }
     const PrintOutcome outcome = PrintGrid(printer, grid, options, documentName);
     if (outcome == PrintOutcome::Printed) return;
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(guitext::kErrorCaption), PrintOutcomeMessage(outcome),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(guitext::kErrorCaption),
+                    PrintOutcomeMessage(outcome), QMessageBox::Ok, parent);
     box.exec();
 }
 

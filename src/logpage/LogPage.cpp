@@ -68,8 +68,16 @@ bool LogPage::save() {
 void LogPage::print() {
     ClearCurrentCells(m_services);
     // The hidden parking column stays outside the signature merges.
-    static constexpr PrintDress kDress{text::kUnitPrefix, kRemark, kParking, kRemark, true,
-                                       key::kLogFontSize, key::kLogFace, key::kLogRowHeight};
+    static constexpr PrintDress kDress{
+        .unitPrefix = text::kUnitPrefix,
+        .lastMergedColumn = kRemark,
+        .lastAlignedColumn = kParking,
+        .redColumn = kRemark,
+        .fontsOnWholeGrid = true,
+        .fontSizeKey = key::kLogFontSize,
+        .fontFaceKey = key::kLogFace,
+        .rowHeightKey = key::kLogRowHeight,
+    };
     PrintWithSignatures(m_services, m_log, kDress, m_services.logCustomerBox.text());
 }
 

@@ -29,7 +29,8 @@ private:
 
 }  // namespace
 
-void PrintWithSignatures(PageServices& services, Grid& grid, const PrintDress& dress, const std::string& title) {
+void PrintWithSignatures(PageServices& services, Grid& grid, const PrintDress& dress,
+                         const std::string& title) {
     AddedRowsGuard guard(grid);
     auto column = [&grid](int c) { return c < 0 ? grid.columnCount() - 1 : c; };
 

@@ -61,7 +61,8 @@ Qt::Alignment CellAlignment(std::uint32_t format) {
     return HorizontalAlignment(format) | vertical;
 }
 
-void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const QRect& rect, const CellStyle& style) {
+void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const QRect& rect,
+               const CellStyle& style) {
     const Cell& cell = grid.cell(row, column);
     const GridSettings& settings = grid.settings();
     const bool fixed = row < grid.fixedRows() || column < grid.fixedColumns();
@@ -72,7 +73,8 @@ void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const Q
 
     if (!cell.text.empty()) {
         painter.setFont(ToQFont(cell.font, style.fontScale));
-        painter.setPen(ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
+        painter.setPen(
+            ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
         int flags = static_cast<int>(CellAlignment(cell.format));
         if (cell.format & fmt::SingleLine) flags |= Qt::TextSingleLine;
         const QRect textRect = rect.adjusted(style.padding, 0, -style.padding, 0);

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "paint/CellLook.h"
 #include "base/FileIo.h"
+#include "paint/CellLook.h"
 
 namespace csb::paint {
 
@@ -73,7 +73,8 @@ void PaintPage(QPainter& painter, const Grid& grid, const PrintLayout& layout, i
     painter.setFont(ToQFont(footerFont, layout.bandScale));
     const QRect footer = ToQRect(layout.footer);
     if (Shown(options.pageNumberPosition))
-        painter.drawText(footer, BandAlignment(options.pageNumberPosition) | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(footer,
+                         BandAlignment(options.pageNumberPosition) | Qt::AlignVCenter | Qt::TextSingleLine,
                          ToQString(PageNumberText(page + 1, layout.pageCount())));
     if (Shown(options.datePosition))
         painter.drawText(footer, BandAlignment(options.datePosition) | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -81,8 +82,8 @@ void PaintPage(QPainter& painter, const Grid& grid, const PrintLayout& layout, i
     painter.restore();
 }
 
-bool PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const Grid& grid, const PrintOptions& options,
-                   const CalendarDate& date) {
+bool PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const Grid& grid,
+                   const PrintOptions& options, const CalendarDate& date) {
     const PrintLayout layout = LayOutPages(grid, PaperOf(device));
     for (int page = 0; page < layout.pageCount(); ++page) {
         if (page > 0 && !device.newPage()) return false;
@@ -114,8 +115,8 @@ bool WritePdf(const Grid& grid, const PrintOptions& options, const QPageSize& pa
         }
     }
     const QByteArray& bytes = buffer.data();
-    return WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                               reason);
+    return WriteFileAtomically(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason);
 }
 
 }  // namespace csb::paint

@@ -26,8 +26,8 @@ void PaintPage(QPainter& painter, const Grid& grid, const PrintLayout& layout, i
 // Every page of the grid, laid out for the device, one after another; the
 // painter must be active on the device. False when the device refuses a
 // new page (the pages before it were drawn).
-bool PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const Grid& grid, const PrintOptions& options,
-                   const CalendarDate& date);
+bool PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const Grid& grid,
+                   const PrintOptions& options, const CalendarDate& date);
 
 // Writes every page to a PDF file of the given paper. The file is replaced
 // whole or not at all; false with a reason when it could not be written.

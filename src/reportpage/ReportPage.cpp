@@ -288,8 +288,16 @@ void ReportPage::print() {
         m_services.desktop.message(reporttext::kPrintTitleRequired, reporttext::kCaption);
     }
     // Only the signature rows take the report font: the sheet keeps its own look.
-    static constexpr PrintDress kDress{reporttext::kUnitPrefix, -1, -1, -1, false, key::kReportFontSize,
-                                       key::kReportFace, nullptr};
+    static constexpr PrintDress kDress{
+        .unitPrefix = reporttext::kUnitPrefix,
+        .lastMergedColumn = -1,
+        .lastAlignedColumn = -1,
+        .redColumn = -1,
+        .fontsOnWholeGrid = false,
+        .fontSizeKey = key::kReportFontSize,
+        .fontFaceKey = key::kReportFace,
+        .rowHeightKey = nullptr,
+    };
     PrintWithSignatures(m_services, m_report, kDress, *title);
 }
 

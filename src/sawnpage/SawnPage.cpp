@@ -171,8 +171,16 @@ void SawnPage::clearData() {
 void SawnPage::print() {
     ClearCurrentCells(m_services);
     // The sheet's own style draws the remarks red already.
-    static constexpr PrintDress kDress{text::kUnitPrefix, kSawnColumns - 1, kSawnColumns - 1, -1, true,
-                                       key::kSawnFontSize, key::kSawnFace, key::kSawnRowHeight};
+    static constexpr PrintDress kDress{
+        .unitPrefix = text::kUnitPrefix,
+        .lastMergedColumn = kSawnColumns - 1,
+        .lastAlignedColumn = kSawnColumns - 1,
+        .redColumn = -1,
+        .fontsOnWholeGrid = true,
+        .fontSizeKey = key::kSawnFontSize,
+        .fontFaceKey = key::kSawnFace,
+        .rowHeightKey = key::kSawnRowHeight,
+    };
     PrintWithSignatures(m_services, m_sawn, kDress, m_services.sawnCustomerBox.text());
 }
 

@@ -15,7 +15,8 @@ constexpr int kDefaultTitleSize = 20;
 constexpr int kDefaultTitleAlignment = 2;
 
 int Margin(const PrintSettings& print, int index, int dpi) {
-    return TenthsOfMmToDevice(std::clamp(print.margins[static_cast<std::size_t>(index)], 0, margin::Largest), dpi);
+    return TenthsOfMmToDevice(std::clamp(print.margins[static_cast<std::size_t>(index)], 0, margin::Largest),
+                              dpi);
 }
 
 int Round(double x) { return static_cast<int>(std::lround(x)); }
@@ -69,15 +70,16 @@ int TitleSize(const PrintSettings& print) {
 }
 
 int TitleAlignment(const PrintSettings& print) {
-    return print.titleAlignment >= 1 && print.titleAlignment <= 3 ? print.titleAlignment : kDefaultTitleAlignment;
+    return print.titleAlignment >= 1 && print.titleAlignment <= 3 ? print.titleAlignment
+                                                                  : kDefaultTitleAlignment;
 }
 
 std::string TitleFace(const PrintSettings& print) {
     return print.titleFace.empty() ? std::string(tabletext::kDefaultTitleFace) : print.titleFace;
 }
 
-void SetPrintTitle(PrintSettings& print, std::string text, std::string face, int size, bool bold, int alignment,
-                   int layoutDpi) {
+void SetPrintTitle(PrintSettings& print, std::string text, std::string face, int size, bool bold,
+                   int alignment, int layoutDpi) {
     print.title = std::move(text);
     print.titleFace = std::move(face);
     print.titleSize = size;
@@ -174,7 +176,9 @@ std::vector<PlacedCell> CellsOnPage(const Grid& grid, const PrintLayout& layout,
     if (page < 0 || page >= layout.pageCount()) return cells;
     const std::vector<PageRow>& rows = layout.pages[static_cast<std::size_t>(page)].rows;
     const int columns = std::min(grid.columnCount(), static_cast<int>(layout.columnLeft.size()) - 1);
-    auto isFixed = [&](int row, int column) { return row < grid.fixedRows() || column < grid.fixedColumns(); };
+    auto isFixed = [&](int row, int column) {
+        return row < grid.fixedRows() || column < grid.fixedColumns();
+    };
     std::vector<const MergeRange*> drawn;
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -194,13 +198,15 @@ std::vector<PlacedCell> CellsOnPage(const Grid& grid, const PrintLayout& layout,
             if (!grid.isValid(m->masterRow, m->masterColumn)) continue;
             // The merge's rows that follow on this page belong to the same rectangle.
             std::size_t last = i;
-            while (last + 1 < rows.size() && rows[last + 1].row >= m->top && rows[last + 1].row <= m->bottom &&
-                   rows[last + 1].row == rows[last].row + 1)
+            while (last + 1 < rows.size() && rows[last + 1].row >= m->top &&
+                   rows[last + 1].row <= m->bottom && rows[last + 1].row == rows[last].row + 1)
                 ++last;
             const int left = layout.columnLeft[static_cast<std::size_t>(std::max(m->left, 0))];
             const int end = layout.columnLeft[static_cast<std::size_t>(std::min(m->right, columns - 1)) + 1];
             const int bottom = rows[last].top + rows[last].height;
-            cells.push_back({m->masterRow, m->masterColumn, {left, pr.top, end - left, bottom - pr.top},
+            cells.push_back({m->masterRow,
+                             m->masterColumn,
+                             {left, pr.top, end - left, bottom - pr.top},
                              isFixed(m->masterRow, m->masterColumn)});
         }
     }

@@ -134,8 +134,8 @@ int TenthsOfMmToDevice(int tenths, int dpi);
 // to 100 becomes 20, an alignment outside 1 to 3 becomes 2, an empty face
 // "黑体". A size above 20 makes the header band room for the title:
 // size × 254 ÷ layoutDpi + 60 tenths of a millimetre.
-void SetPrintTitle(PrintSettings& print, std::string text, std::string face, int size, bool bold, int alignment,
-                   int layoutDpi = kScreenDpi);
+void SetPrintTitle(PrintSettings& print, std::string text, std::string face, int size, bool bold,
+                   int alignment, int layoutDpi = kScreenDpi);
 
 // The title settings as they are drawn: out-of-range values read from a file
 // fall back as SetPrintTitle would set them.

@@ -1,10 +1,10 @@
 // caisuanbao-cli print: the three pages' print commands written to a PDF,
 // read back with poppler's pdftotext and pdfinfo as any reader would.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -34,7 +34,9 @@ std::string Output(const std::string& command) {
     return text;
 }
 
-std::string PdfText(const fs::path& pdf) { return Output("pdftotext -raw -enc UTF-8 '" + pdf.string() + "' - 2>&1"); }
+std::string PdfText(const fs::path& pdf) {
+    return Output("pdftotext -raw -enc UTF-8 '" + pdf.string() + "' - 2>&1");
+}
 std::string PdfInfo(const fs::path& pdf) { return Output("pdfinfo '" + pdf.string() + "' 2>&1"); }
 
 int PdfPages(const fs::path& pdf) {
@@ -51,7 +53,8 @@ std::string PdfPageSize(const fs::path& pdf) {
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -66,8 +69,8 @@ protected:
         for (int i = 1; i <= lines; ++i)
             input += "4\t" + std::to_string(20 + i % 30) + "\t" + std::to_string(i) + "\t1350\n";
         const fs::path file = path("lot.Kv");
-        const auto run = test::RunCli("log --fee 12 --company 林场甲 --customer 收购柯老板原杉木 -o '" +
-                                      file.string() + "'", input);
+        const auto run = test::RunCli(
+            "log --fee 12 --company 林场甲 --customer 收购柯老板原杉木 -o '" + file.string() + "'", input);
         EXPECT_EQ(run.status, 0) << run.err;
         return file;
     }
@@ -87,9 +90,9 @@ TEST_F(CliPrintTest, ALongLogListOnEveryPageOnce) {
     ASSERT_GT(pages, 3);
     const std::string text = PdfText(pdf);
     EXPECT_EQ(Count(text, "收购柯老板原杉木"), static_cast<std::size_t>(pages)) << "the title on every page";
-    EXPECT_EQ(Count(text, "检尺长(m) 检尺径(cm)"), static_cast<std::size_t>(pages)) << "the header on every page";
-    for (int page = 1; page <= pages; ++page)
-        EXPECT_EQ(Count(text, PageNumberText(page, pages)), 1u) << text;
+    EXPECT_EQ(Count(text, "检尺长(m) 检尺径(cm)"), static_cast<std::size_t>(pages))
+        << "the header on every page";
+    for (int page = 1; page <= pages; ++page) EXPECT_EQ(Count(text, PageNumberText(page, pages)), 1u) << text;
     EXPECT_EQ(Count(text, DateText(Today())), static_cast<std::size_t>(pages));
     EXPECT_EQ(Count(text, "制表单位：林场甲"), 1u);
     EXPECT_EQ(Count(text, "制表人签名："), 1u);
@@ -158,7 +161,8 @@ TEST_F(CliPrintTest, SawnSheetAndReport) {
     const fs::path report = path("march.Kvy");
     run = test::RunCli("report transfer '" + folder.string() + "' -o '" + report.string() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string reportArgs = "report '" + report.string() + "' -o '" + path("report.pdf").string() + "'";
+    const std::string reportArgs =
+        "report '" + report.string() + "' -o '" + path("report.pdf").string() + "'";
     EXPECT_EQ(print(reportArgs).status, 2) << "the report needs a title";
     EXPECT_EQ(print(reportArgs + " --title ''").status, 2);
     run = print(reportArgs + " --title 2015年3月份收货清单报表");
@@ -193,10 +197,10 @@ TEST_F(CliPrintTest, FailuresLeaveAnOldPdfAsItWas) {
 TEST_F(CliPrintTest, UsageErrors) {
     const std::string list = logList(1).string();
     const std::string out = " -o '" + path("u.pdf").string() + "'";
-    for (const std::string& arguments :
-         std::vector<std::string>{"", "log", "log '" + list + "'", "book '" + list + "'" + out,
-          "log '" + list + "'" + out + " --paper A3", "log '" + list + "'" + out + " --bogus x",
-          "log '" + list + "'" + out + " --company"}) {
+    for (const std::string& arguments : std::vector<std::string>{
+             "", "log", "log '" + list + "'", "book '" + list + "'" + out,
+             "log '" + list + "'" + out + " --paper A3", "log '" + list + "'" + out + " --bogus x",
+             "log '" + list + "'" + out + " --company"}) {
         EXPECT_EQ(print(arguments).status, 2) << arguments;
     }
     EXPECT_FALSE(fs::exists(path("u.pdf")));

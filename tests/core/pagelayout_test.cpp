@@ -205,8 +205,10 @@ TEST(PrintTitle, OutOfRangeValuesFallBack) {
         int wantSize, wantAlignment;
         const char* wantFace;
     };
-    const Case cases[] = {{0, 0, "", 20, 2, "黑体"},      {101, 4, "宋体", 20, 2, "宋体"},
-                          {1, 1, "黑体", 1, 1, "黑体"},   {100, 3, "黑体", 100, 3, "黑体"},
+    const Case cases[] = {{0, 0, "", 20, 2, "黑体"},
+                          {101, 4, "宋体", 20, 2, "宋体"},
+                          {1, 1, "黑体", 1, 1, "黑体"},
+                          {100, 3, "黑体", 100, 3, "黑体"},
                           {-5, -1, "", 20, 2, "黑体"}};
     for (const Case& c : cases) {
         PrintSettings print;
@@ -234,7 +236,6 @@ TEST(PrintTexts, PageNumberAndDate) {
     const CalendarDate today = Today();
     EXPECT_GE(today.year, 2024);
     EXPECT_TRUE(today.month >= 1 && today.month <= 12);
-
 }
 
 }  // namespace

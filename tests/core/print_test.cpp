@@ -12,8 +12,8 @@
 
 #include "../CalculationFiles.h"
 #include "../ProgramTest.h"
-#include "pagekit/texts.h"
 #include "logpage/LogPage.h"
+#include "pagekit/texts.h"
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnPage.h"
 #include "tables/PageLayout.h"
@@ -29,18 +29,17 @@ constexpr Color kRed = Rgb(255, 0, 0);
 // Rows, row heights, merges and every cell's text.
 ::testing::AssertionResult SameRowsMergesTexts(const Grid& expected, const Grid& actual) {
     if (expected.rowCount() != actual.rowCount() || expected.columnCount() != actual.columnCount())
-        return ::testing::AssertionFailure() << "size " << actual.rowCount() << "x" << actual.columnCount()
-                                             << ", expected " << expected.rowCount() << "x"
-                                             << expected.columnCount();
+        return ::testing::AssertionFailure()
+               << "size " << actual.rowCount() << "x" << actual.columnCount() << ", expected "
+               << expected.rowCount() << "x" << expected.columnCount();
     if (expected.merges() != actual.merges()) return ::testing::AssertionFailure() << "merges differ";
     for (int r = 0; r < expected.rowCount(); ++r) {
         if (expected.rowHeight(r) != actual.rowHeight(r))
             return ::testing::AssertionFailure() << "height of row " << r;
         for (int c = 0; c < expected.columnCount(); ++c)
             if (expected.text(r, c) != actual.text(r, c))
-                return ::testing::AssertionFailure()
-                       << "cell " << r << "," << c << ": '" << actual.text(r, c) << "', expected '"
-                       << expected.text(r, c) << "'";
+                return ::testing::AssertionFailure() << "cell " << r << "," << c << ": '" << actual.text(r, c)
+                                                     << "', expected '" << expected.text(r, c) << "'";
     }
     return ::testing::AssertionSuccess();
 }
@@ -180,7 +179,8 @@ TEST_F(PrintTest, ReportAsksForATitleUntilOneIsGiven) {
     EXPECT_TRUE(m_desktop.previews.empty());
     ASSERT_EQ(m_desktop.inputRequests.size(), 1u);
     EXPECT_EQ(m_desktop.inputRequests[0],
-              (ScriptedDesktop::InputRequest{"提示：", "请输入您的收货清单报表的标题！", "2014年12月份收货清单报表"}));
+              (ScriptedDesktop::InputRequest{"提示：", "请输入您的收货清单报表的标题！",
+                                             "2014年12月份收货清单报表"}));
     EXPECT_TRUE(report().sameContent(before));
 
     // Two empty titles are refused, then one is taken.

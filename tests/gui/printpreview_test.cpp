@@ -19,15 +19,15 @@
 #include <memory>
 
 #include "../TestDrive.h"
-#include "pagekit/ScriptedDesktop.h"
-#include "pagekit/SettingsStore.h"
-#include "workbench/Workbench.h"
 #include "gui/MainWin.h"
 #include "gui/PrintDialogs.h"
 #include "gui/PrintPreview.h"
 #include "gui/Printing.h"
+#include "pagekit/ScriptedDesktop.h"
+#include "pagekit/SettingsStore.h"
 #include "paint/CellLook.h"
 #include "tables/PageLayout.h"
+#include "workbench/Workbench.h"
 
 using csb::gui::MarginsDialog;
 using csb::gui::PageJumpDialog;
@@ -131,13 +131,11 @@ void PrintPreviewTest::onePageGreysBothPageButtons() {
     QVERIFY(!preview.previousButton()->isEnabled());
     QVERIFY(!preview.nextButton()->isEnabled());
     const QStringList captions = {"打印", "页边距", "打印设置", "上页", "下页", "到指定页",
-                                  "放大", "缩小", "等宽", "等高", "退出"};
-    const QList<QPushButton*> buttons = {preview.printButton(),    preview.marginsButton(),
-                                         preview.setupButton(),    preview.previousButton(),
-                                         preview.nextButton(),     preview.jumpButton(),
-                                         preview.zoomInButton(),   preview.zoomOutButton(),
-                                         preview.fitWidthButton(), preview.fitHeightButton(),
-                                         preview.exitButton()};
+                                  "放大", "缩小",   "等宽",     "等高", "退出"};
+    const QList<QPushButton*> buttons = {
+        preview.printButton(),    preview.marginsButton(),   preview.setupButton(),  preview.previousButton(),
+        preview.nextButton(),     preview.jumpButton(),      preview.zoomInButton(), preview.zoomOutButton(),
+        preview.fitWidthButton(), preview.fitHeightButton(), preview.exitButton()};
     for (int i = 0; i < captions.size(); ++i) QCOMPARE(buttons[i]->text(), captions[i]);
 }
 
@@ -212,8 +210,9 @@ void PrintPreviewTest::marginsDialogClampsAndGivesDefaults() {
 
     dialog.defaultsButton()->click();
     QVERIFY(dialog.isVisible());
-    const QList<int> order = {csb::margin::Top,       csb::margin::Bottom,     csb::margin::Left, csb::margin::Right,
-                              csb::margin::HeaderBand, csb::margin::FooterBand, csb::margin::Gap};
+    const QList<int> order = {csb::margin::Top,   csb::margin::Bottom,     csb::margin::Left,
+                              csb::margin::Right, csb::margin::HeaderBand, csb::margin::FooterBand,
+                              csb::margin::Gap};
     QList<int> shown;
     for (int index : order) shown << dialog.field(index)->value();
     QCOMPARE(shown, (QList<int>{20, 20, 40, 40, 60, 60, 20}));
@@ -330,7 +329,8 @@ void PrintPreviewTest::printsEveryPageToAPdf() {
     grid.appendRow();
     grid.setText(grid.rowCount() - 1, 0, "制表人签名：");
     grid.merge(grid.rowCount() - 1, 0, grid.rowCount() - 1, 7);
-    QCOMPARE(csb::gui::PrintGrid(*m_printer, grid, m_options, "材算宝 v3.9脱机版"), csb::gui::PrintOutcome::Printed);
+    QCOMPARE(csb::gui::PrintGrid(*m_printer, grid, m_options, "材算宝 v3.9脱机版"),
+             csb::gui::PrintOutcome::Printed);
 
     const QString pdf = m_dir->filePath("out.pdf");
     const QString info = RunTool("pdfinfo", {pdf});
@@ -373,7 +373,8 @@ void PrintPreviewTest::chineseFacesHaveGlyphs() {
         csb::LogFont font;
         font.faceName = face;
         const QFontMetrics metrics(csb::paint::ToQFont(font, 4));
-        for (const QChar ch : QString::fromUtf8("制表单位人签名第页共材积")) QVERIFY2(metrics.inFont(ch), face);
+        for (const QChar ch : QString::fromUtf8("制表单位人签名第页共材积"))
+            QVERIFY2(metrics.inFont(ch), face);
     }
 }
 
@@ -389,8 +390,10 @@ void PrintPreviewTest::printButtonsReachThePageCommands() {
     desktop.inputAnswers = {std::string("三月报表")};
     window.reportPage().print->click();
     QCOMPARE(desktop.previews.size(), size_t(3));
-    QCOMPARE(QString::fromStdString(desktop.previews[0].grid.printSettings().title), QString("收购柯老板原杉木"));
-    QCOMPARE(QString::fromStdString(desktop.previews[1].grid.printSettings().title), QString("调柯老板杉木锯材"));
+    QCOMPARE(QString::fromStdString(desktop.previews[0].grid.printSettings().title),
+             QString("收购柯老板原杉木"));
+    QCOMPARE(QString::fromStdString(desktop.previews[1].grid.printSettings().title),
+             QString("调柯老板杉木锯材"));
     QCOMPARE(QString::fromStdString(desktop.previews[2].grid.printSettings().title), QString("三月报表"));
 }
 
