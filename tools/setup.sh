@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
   openbox
+  cups cups-client printer-driver-cups-pdf poppler-utils
   locales
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui fonts-crosextra-carlito
   # The update mailbox: POP3 and the probe over libcurl, mails decoded with
