@@ -114,8 +114,16 @@ until_ok() {
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 shown() { [[ -n $(window "$1") ]]; }
 gone() { [[ -z $(window "$1") ]]; }
-# Clicks a point of the main window's client area.
-click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+# Clicks a point of the main window's client area until a window titled
+# TITLE shows (a click before the window takes input can be lost).
+click_for() {
+  local x=$1 y=$2 title=$3
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$main" "$x" "$y" click 1
+    until_ok 30 shown "$title" && return 0
+  done
+  return 1
+}
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -127,12 +135,8 @@ main=$(window '材算宝')
 
 # "打开" of the log page stands at (590, 23), 65 x 25; its dialog takes a
 # typed path.
-for _ in 1 2 3; do
-  click 622 35
-  until_ok 30 shown '只支持打开' && break
-done
+click_for 622 35 '只支持打开' || fail "the open dialog did not show"
 dialog=$(window '只支持打开')
-[[ -n $dialog ]] || fail "the open dialog did not show"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 5 "$work/lot.Kv"
@@ -140,12 +144,8 @@ xdotool key Return
 until_ok 50 gone '只支持打开' || fail "the open dialog did not take the file"
 
 # "打印" stands at (659, 23).
-for _ in 1 2 3; do
-  click 691 35
-  until_ok 30 shown '打印预览' && break
-done
+click_for 691 35 '打印预览' || fail "the preview did not show"
 preview=$(window '打印预览')
-[[ -n $preview ]] || fail "the preview did not show"
 sleep 1
 [[ -n $shots ]] && import -window root "$shots/print-preview.png"
 xdotool windowfocus --sync "$preview" 2>/dev/null

@@ -16,10 +16,20 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QPushButton* DialogButton(const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(Q(caption), parent);
+QPushButton* DialogButton(const char* caption, const char* name, QDialog* dialog) {
+    auto* button = new QPushButton(Q(caption), dialog);
+    button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// "确定(&O)", the default button, accepts; "取消(&C)" rejects, as Esc does.
+void AddOkAndCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
+    ok = DialogButton(guitext::kOk, "okButton", dialog);
+    ok->setDefault(true);
+    cancel = DialogButton(guitext::kCancel, "cancelButton", dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 }  // namespace
@@ -65,11 +75,7 @@ PageJumpDialog::PageJumpDialog(int currentPage, int pageCount, QWidget* parent) 
     m_field->setObjectName("pageField");
     m_field->setValue(currentPage);
     m_field->selectAll();
-    m_ok = DialogButton(guitext::kOk, this);
-    m_ok->setObjectName("okButton");
-    m_ok->setDefault(true);
-    m_cancel = DialogButton(guitext::kCancel, this);
-    m_cancel->setObjectName("cancelButton");
+    AddOkAndCancel(this, m_ok, m_cancel);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -79,9 +85,6 @@ PageJumpDialog::PageJumpDialog(int currentPage, int pageCount, QWidget* parent) 
     layout->addWidget(new QLabel(Q(guitext::kJumpPrompt), this));
     layout->addWidget(m_field);
     layout->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int PageJumpDialog::page() const { return m_field->value(); }
@@ -110,13 +113,8 @@ MarginsDialog::MarginsDialog(const Margins& margins, QWidget* parent) : QDialog(
         m_fields[static_cast<std::size_t>(f.index)] = box;
         form->addRow(Q(f.label), box);
     }
-    m_defaults = DialogButton(guitext::kDefaults, this);
-    m_defaults->setObjectName("defaultsButton");
-    m_ok = DialogButton(guitext::kOk, this);
-    m_ok->setObjectName("okButton");
-    m_ok->setDefault(true);
-    m_cancel = DialogButton(guitext::kCancel, this);
-    m_cancel->setObjectName("cancelButton");
+    m_defaults = DialogButton(guitext::kDefaults, "defaultsButton", this);
+    AddOkAndCancel(this, m_ok, m_cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_defaults);
     buttons->addStretch();
@@ -128,8 +126,6 @@ MarginsDialog::MarginsDialog(const Margins& margins, QWidget* parent) : QDialog(
 
     showMargins(margins);
     connect(m_defaults, &QPushButton::clicked, this, [this] { showMargins(kDefaultMargins); });
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void MarginsDialog::showMargins(const Margins& margins) {
