@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 source tools/window-checks.sh
 find_programs check-print-window "${1:-}" || exit 1
-for tool in xvfb-run xdotool xwininfo openbox cupsd lpadmin pdfinfo import; do
+for tool in xvfb-run xdotool xwininfo xprop openbox cupsd lpadmin pdfinfo import; do
   command -v "$tool" >/dev/null || { echo "check-print-window: FAIL: $tool is missing (tools/setup.sh)"; exit 1; }
 done
 # cups-pdf writes as root only, so a scheduler of our own must run as root.
@@ -125,8 +125,13 @@ click_for() {
   return 1
 }
 
+# A window mapped while openbox is still starting is left unmanaged and
+# never counts as visible: the program starts once openbox runs.
 openbox >/dev/null 2>&1 &
 wm=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+until_ok 100 wm_ready || fail "openbox did not start"
+sleep 0.5
 mkdir -p "$work/D"
 CAISUANBAO_DRIVE_D=$work/D CAISUANBAO_DUMP_ON_EXIT=$work/dump.tsv "$bin" 2>"$work/app.log" &
 pid=$!
@@ -137,11 +142,17 @@ main=$(window '材算宝')
 # typed path.
 click_for 622 35 '只支持打开' || fail "the open dialog did not show"
 dialog=$(window '只支持打开')
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$work/lot.Kv"
-xdotool key Return
-until_ok 50 gone '只支持打开' || fail "the open dialog did not take the file"
+# The name field's completer may take the first Return: type again until
+# the dialog closes.
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$work/lot.Kv"
+  sleep 0.3
+  xdotool key Return
+  until_ok 30 gone '只支持打开' && break
+done
+gone '只支持打开' || fail "the open dialog did not take the file"
 
 # "打印" stands at (659, 23).
 click_for 691 35 '打印预览' || fail "the preview did not show"
