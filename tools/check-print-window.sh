@@ -125,6 +125,18 @@ click_for() {
   return 1
 }
 
+# A key sent while the window manager still hands the focus over can be
+# lost: send it again until the window it acts on goes.
+key_until_gone() {
+  local title=$1 key=$2
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$(window "$title")" 2>/dev/null
+    xdotool key --clearmodifiers "$key"
+    until_ok 50 gone "$title" && return 0
+  done
+  return 1
+}
+
 # A window mapped while openbox is still starting is left unmanaged and
 # never counts as visible: the program starts once openbox runs.
 openbox >/dev/null 2>&1 &
@@ -159,16 +171,13 @@ click_for 691 35 '打印预览' || fail "the preview did not show"
 preview=$(window '打印预览')
 sleep 1
 [[ -n $shots ]] && import -window root "$shots/print-preview.png"
-xdotool windowfocus --sync "$preview" 2>/dev/null
-xdotool key --clearmodifiers ctrl+p
-until_ok 50 gone '打印预览' || fail "Ctrl+P did not close the preview"
+key_until_gone '打印预览' ctrl+p || fail "Ctrl+P did not close the preview"
 
-# The system print dialog, on the program's printer: Enter prints.
-until_ok 100 shown 'Print' || fail "the print dialog did not show"
-xdotool windowfocus --sync "$(window 'Print')" 2>/dev/null
+# The system print dialog, on the program's printer: Enter prints. Its
+# first showing asks the scheduler for every printer's options.
+until_ok 200 shown '^(Print|打印)$' || fail "the print dialog did not show"
 sleep 0.5
-xdotool key --clearmodifiers Return
-until_ok 100 gone 'Print' || fail "the print dialog did not close"
+key_until_gone '^(Print|打印)$' Return || fail "the print dialog did not close"
 
 xdotool windowfocus --sync "$main" 2>/dev/null
 xdotool key --clearmodifiers ctrl+q
