@@ -110,10 +110,11 @@ void Workbench::clickPrecise() {
     // cell, so the next moves always fire.
     ClearCurrentCells(m_services);
 
-    // Both lists recalculate under the new mode, each given the focus in
-    // turn as a click into it would.
+    // Both lists recalculate whole under the new mode, each given the focus
+    // in turn as a click into it would: a save right after the click stores
+    // what the button says.
     focus(logGrid);
-    m_logPage->recalculateNet();
+    m_logPage->recalculate();
     focus(sawnGrid);
     m_sawnPage->recalculate();
 }

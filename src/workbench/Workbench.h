@@ -52,8 +52,8 @@ public:
 
     // ---- precise mode ("精确计算") -------------------------------------------
     bool precise() const { return m_precise; }
-    // The button was clicked: the mode flips, then the open lists recalculate
-    // their totals under it.
+    // The button was clicked: the mode flips, then both lists recalculate
+    // whole under it (every line's value, the totals, fee and net).
     void clickPrecise();
 
     // ---- timers ------------------------------------------------------------

@@ -109,10 +109,22 @@ TEST_F(LogPageTest, FeeRoundsUpToTheValuesUnitsDigit) {
     enterLot({{"4", "20", "10", "1350", ""}}, "27.5", false);
     EXPECT_EQ(totals()[4], "-码费50元");
     EXPECT_EQ(totals()[5], "=2110元");
-    bench().clickPrecise();                     // the net-only recalculation keeps the fee typed...
-    list().setCurrentCell(1, logcol::kLength);  // ...the next full one uses the exact fee
+    bench().clickPrecise();
     EXPECT_EQ(totals()[4], "-码费44元");
     EXPECT_EQ(totals()[5], "=2116元");
+}
+
+TEST_F(LogPageTest, PreciseToggleRecalculatesTheWholeListAtOnce) {
+    // What a save right after the click stores: the lines' values too, not
+    // only the net of the totals row.
+    enterLot(kExampleLot, "12", false);
+    ASSERT_EQ(list().text(2, logcol::kValue), "2062");
+    bench().clickPrecise();
+    EXPECT_EQ(list().text(2, logcol::kValue), "2062.8");
+    EXPECT_EQ(totals(), (Row{"合计", "=23支", "=3.1930立方", "=4322.8元", "-码费38.32元", "=4284.48元"}));
+    bench().clickPrecise();
+    EXPECT_EQ(list().text(2, logcol::kValue), "2062");
+    EXPECT_EQ(totals(), (Row{"合计", "=23支", "=3.1930立方", "=4322元", "-码费42元", "=4280元"}));
 }
 
 TEST_F(LogPageTest, PiecesAreSummedAsWholeNumbersAfterEachAddition) {
