@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Types the example lot into the log page of the real window under Xvfb with
-# the keyboard alone, as a clerk would: the fee rate once, then per line the
+# Types the example lot into the log page of the real window under Xvfb and
+# openbox with the keyboard alone, as a clerk would, the first time right
+# after start without a click: the fee rate once, then per line the
 # length, diameter, pieces and price, each followed by Enter (Enter on the
 # price adds the line), Ctrl for the per-piece line. The program writes its
 # grids when it ends (CAISUANBAO_DUMP_ON_EXIT); the list must equal what
@@ -22,16 +23,20 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$b
 set -uo pipefail
 source "$1"
 bin=$2 work=$3 fee=$4
+start_window_manager || exit 1
 
-# No window manager runs under Xvfb: the window sits undecorated at (50, 50).
-first_input=(84 113)  # InputGrid row 1, column 0 ("跳径(cm)")
-precise=(606 61)      # "精确计算"
+# Places in the window's client area.
+first_input=(34 63)  # InputGrid row 1, column 0 ("跳径(cm)")
+precise=(556 11)     # "精确计算"
 
-for mode in whole precise; do
-  clicks=()
-  [[ $mode == precise ]] && clicks+=(mousemove "${precise[@]}" click 1)
-  clicks+=(mousemove "${first_input[@]}" click 1)
-
+# The whole-yuan run types right after start, without a click: the window
+# takes the focus as it shows and the input row has the cursor, as start-up
+# leaves it. The precise run clicks the button, then into the input row.
+type_lot() {
+  local mode=$1 keys
+  if [[ $mode == precise ]]; then
+    xdotool mousemove $(at "${precise[@]}") click 1 mousemove $(at "${first_input[@]}") click 1
+  fi
   # Step (none), fee, mode (none): then the cursor stands on the length.
   keys=(Return)
   mapfile -t -O "${#keys[@]}" keys < <(keys_of "$fee")
@@ -44,7 +49,11 @@ for mode in whole precise; do
   # Line 3: per piece (Ctrl), back to the length: 2 m, 8 cm, 5 pieces at 20.
   keys+=(ctrl Left Left 2 Return 8 Return 5 Return 2 0 Return)
   keys+=(ctrl+q)
-  run_window "$mode" 0 logGrid "${clicks[@]}" key --delay 15 "${keys[@]}"
+  xdotool key --delay 15 "${keys[@]}"
+}
+
+for mode in whole precise; do
+  run_window "$mode" 0 logGrid type_lot "$mode"
 done
 INNER
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes a receipt report in the real window under Xvfb, from a folder of
+# Makes a receipt report in the real window under Xvfb and openbox, from a folder of
 # calculation files the log page saved, choosing the folder in the window's
 # own folder dialog, and compares the window's report sheet with what
 # `caisuanbao-cli report receipt` prints for the same folder.
@@ -37,31 +37,24 @@ printf '6\t30\t2\t1500\t1\n' | log --fee 20 --precise --customer 客户丙 -o "$
 printf '5\t40\t1\t900\n' | log --customer 旧客户 -o "$month/older/旧客户.Kv"
 "$cli" report receipt "$month" >"$work/expected.tsv"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$month" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$app" "$month" "$work" <<'INNER'
 set -uo pipefail
-app=$1 month=$2 work=$3
+source "$1"
+app=$2 month=$3 work=$4
 fail() { echo "check-report-window: $*" >&2; kill "$pid" 2>/dev/null; exit 1; }
-
-# Waits up to $1 tenths of a second for a command to succeed.
-until_ok() {
-  local tries=$1; shift
-  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50'; }
-chooser() { xdotool search --onlyvisible --name '文件夹目录' 2>/dev/null | head -1; }
+start_window_manager || exit 1
+chooser() { window_named '文件夹目录'; }
 chooser_open() { [[ -n $(chooser) ]]; }
 chooser_closed() { [[ -z $(chooser) ]]; }
 
 CAISUANBAO_DRIVE_D=$work/D CAISUANBAO_SHOW_PAGE=2 CAISUANBAO_DUMP_ON_EXIT=$work/dump.tsv \
   "$app" 2>"$work/app.log" &
 pid=$!
-until_ok 150 window_shown || fail "the main window did not show"
+wait_for_window "$pid" || fail "the main window did not show"
 
-# No window manager: the window sits at (50, 50); "制作收货报表" is at (5, 26)
-# in the page's own coordinates, 91 x 25.
+# "制作收货报表" is at (5, 26) in the window, 91 x 25.
 for _ in 1 2 3 4 5; do
-  xdotool mousemove 100 88 click 1
+  xdotool mousemove $(at 50 38) click 1
   until_ok 30 chooser_open && break
 done
 dialog=$(chooser)

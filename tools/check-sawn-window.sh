@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Types a sheet of sawn timber into the real window under Xvfb with the
+# Types a sheet of sawn timber into the real window under Xvfb and openbox with the
 # keyboard (xdotool), as a clerk would: "增加行" for the rows it needs, each
 # line field by field with Enter, Tab to the next line, the freight typed
 # into its cell. The program writes its grids when it ends
@@ -24,28 +24,25 @@ printf '%s\n' \
   $'5\t250\t40\t\t2\t1280' >"$work/lines.tsv"
 freight=30
 
-# One run of the window: types the lines, ends the program with Ctrl+Q and
-# leaves the sawn sheet in $work/<mode>.window.tsv.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$bin" "$work" "$freight" <<'INNER'
 set -uo pipefail
 source "$1"
 bin=$2 work=$3 freight=$4
 mapfile -t lines <"$work/lines.tsv"
+start_window_manager || exit 1
 
-# No window manager runs under Xvfb: the window sits undecorated at (50, 50),
-# so the controls are at their design places plus (50, 50).
-add_row=(90 88)        # "增加行"
-precise=(606 61)       # "精确计算"
-first_cell=(82 175)    # SawnGrid row 1, column 0 (30-pixel rows, 60-pixel columns)
+# Places in the window's client area: the controls' design places.
+add_row=(40 38)      # "增加行"
+precise=(556 11)     # "精确计算"
+first_cell=(32 125)  # SawnGrid row 1, column 0 (30-pixel rows, 60-pixel columns)
 
-for mode in whole precise; do
+type_sheet() {
+  local mode=$1 clicks=() keys=() line f i
   # Everything goes through the X input queue, in order; Ctrl+Q comes last,
   # so the program has handled every key before it ends.
-  clicks=()
-  [[ $mode == precise ]] && clicks+=(mousemove "${precise[@]}" click 1)
-  for ((i = 3; i < ${#lines[@]}; i++)); do clicks+=(mousemove "${add_row[@]}" click 1); done
-  clicks+=(mousemove "${first_cell[@]}" click 1)
-  keys=()
+  [[ $mode == precise ]] && clicks+=(mousemove $(at "${precise[@]}") click 1)
+  for ((i = 3; i < ${#lines[@]}; i++)); do clicks+=(mousemove $(at "${add_row[@]}") click 1); done
+  clicks+=(mousemove $(at "${first_cell[@]}") click 1)
   for line in "${lines[@]}"; do
     # Tabs are white space to read: split at a plain character so that
     # empty fields stay fields.
@@ -61,7 +58,11 @@ for mode in whole precise; do
   keys+=(Return Return Return Return)
   mapfile -t -O "${#keys[@]}" keys < <(keys_of "$freight")
   keys+=(Return ctrl+q)
-  run_window "$mode" 1 sawnGrid "${clicks[@]}" key --delay 15 "${keys[@]}"
+  xdotool "${clicks[@]}" key --delay 15 "${keys[@]}"
+}
+
+for mode in whole precise; do
+  run_window "$mode" 1 sawnGrid type_sheet "$mode"
 done
 INNER
 

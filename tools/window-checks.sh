@@ -1,6 +1,10 @@
 # Helpers shared by the tools/check-*-window.sh scripts, which drive the real
-# window under Xvfb and compare what it shows with caisuanbao-cli. Source it;
-# it defines functions only.
+# window under Xvfb with a window manager (openbox) and compare what it shows
+# with caisuanbao-cli. Source it; it defines functions only.
+#
+# Under openbox the main window takes the keyboard focus when it shows, as on
+# a desktop, and has a title bar: places inside it are counted from its client
+# area, which wait_for_window finds (see `at`).
 
 # Sets $bin and $cli (absolute paths) from BUILD_DIR, else $CSB_BUILD_DIR,
 # else build/ci, else build/default; fails with NAME's FAIL line when either
@@ -35,16 +39,78 @@ keys_of() {
   done
 }
 
-# Waits up to 20 s for the main window; no window manager runs under Xvfb, so
-# it sits undecorated at (50, 50). Fails at once when the program has ended.
+# Starts openbox on the Xvfb display and waits until it manages the screen;
+# it is stopped when the calling shell exits. Run it inside xvfb-run, before
+# the program starts.
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  trap 'kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null' EXIT
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox did not start" >&2
+  return 1
+}
+
+# The visible window whose title matches a pattern (xdotool's regular
+# expression), or nothing.
+window_named() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+
+# Waits up to 20 s for the main window and its focus; sets $win (its id) and
+# $win_x, $win_y (its client area's top left on the screen). Fails at once
+# when the program has ended.
 wait_for_window() {
-  local pid=$1
+  local pid=$1 X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 200); do
-    xwininfo -root -tree 2>/dev/null | grep -q '800x600+50+50' && return 0
+    win=$(window_named '^材算宝')
+    if [[ -n $win ]] && eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)" &&
+      [[ $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; then
+      win_x=$X win_y=$Y
+      return 0
+    fi
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
+}
+
+# A place inside the main window's client area as screen coordinates for
+# xdotool ("mousemove $(at 34 63)").
+at() {
+  echo "$((win_x + $1)) $((win_y + $2))"
+}
+
+# Waits up to $1 tenths of a second for a command to succeed.
+until_ok() {
+  local tries=$1 i
+  shift
+  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# Waits for a dialog whose title matches a pattern, gives it the keyboard,
+# types TEXT into its focused field (replacing what is there) and presses
+# Enter; then waits for it to go. Fails when it did not open or close.
+# Usage: answer_dialog PATTERN TEXT
+answer_dialog() {
+  local pattern=$1 text=$2 dialog
+  until_ok 100 test -n "$(window_named "$pattern")" || return 1
+  dialog=$(window_named "$pattern")
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$text"
+  xdotool key Return
+  until_ok 100 test -z "$(window_named "$pattern")"
+}
+
+# A screenshot of the main window's client area.
+shoot_window() {
+  import -window "$win" "$1"
 }
 
 # Waits up to 20 s for the program to end; then ends it and fails.
@@ -92,7 +158,10 @@ report_run() {
 # in front, sends the xdotool arguments (which end with ctrl+q, so every key
 # before it has been handled), waits for the program to end and leaves GRID
 # in $work/$mode.window.tsv, or what went wrong in $work/$mode.error.
-# Needs $bin and $work.
+# Needs $bin and $work, and a window manager (start_window_manager). Instead
+# of xdotool arguments the run may name a shell function, called once the
+# window shows (so that it can count places from it with `at`); it ends the
+# program the same way, with ctrl+q last.
 # Usage: run_window MODE PAGE GRID XDOTOOL-ARGUMENTS...
 run_window() {
   local mode=$1 page=$2 grid=$3 drive pid
@@ -106,7 +175,11 @@ run_window() {
     kill "$pid" 2>/dev/null
     return 1
   fi
-  xdotool "$@"
+  if declare -F "$1" >/dev/null; then
+    "$@"
+  else
+    xdotool "$@"
+  fi
   if ! wait_for_exit "$pid"; then
     echo "the $mode run did not end after Ctrl+Q" >"$work/$mode.error"
     return 1

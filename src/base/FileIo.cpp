@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
+
+#include "base/texts.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -31,7 +32,37 @@ void SetReason(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
 }
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+// The system's reason in Chinese: its own texts follow the system's
+// language, which is rarely the clerk's.
+std::string ErrnoText(int error) {
+    using namespace basetext;
+    switch (error) {
+    case ENOENT: return kNoSuchFile;
+    case EACCES:
+    case EPERM: return kNoPermission;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return kDiskFull;
+    case EFBIG: return kFileTooBig;
+    case EROFS: return kReadOnlyDisk;
+    case EISDIR: return kIsFolder;
+    case ENOTDIR: return kNotFolder;
+    case ENAMETOOLONG: return kNameTooLong;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case EIO: return kDiskError;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return kBusy;
+    case EINVAL:
+    case EILSEQ: return kBadName;
+    default: return kSystemError + std::to_string(error);
+    }
+}
 
 std::FILE* OpenFile(const fs::path& path, bool write) {
 #ifdef _WIN32
@@ -268,7 +299,7 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     if (!IsReadableKind(PathFromUtf8(path), maxBytes, reason)) return false;
     std::FILE* file = OpenFile(PathFromUtf8(path), false);
     if (!file) {
-        SetReason(reason, "cannot open: " + ErrnoText(errno));
+        SetReason(reason, basetext::kCannotOpen + ErrnoText(errno));
         return false;
     }
     std::string data;
@@ -280,14 +311,14 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
         if (data.size() + got > maxBytes) {
-            SetReason(reason, "file is larger than " + std::to_string(maxBytes) + " bytes");
+            SetReason(reason, basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes);
             ok = false;
             break;
         }
         data.append(buffer, got);
         if (got < sizeof buffer) {
             if (std::ferror(file)) {
-                SetReason(reason, "read error: " + ErrnoText(errno));
+                SetReason(reason, basetext::kReadError + ErrnoText(errno));
                 ok = false;
             }
             break;
@@ -301,7 +332,7 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 
 FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf8(path)) {
     if (m_target.filename().empty()) {
-        m_failure = "no file name in path";
+        m_failure = basetext::kNoFileName;
         return;
     }
     std::error_code linkError;
@@ -322,7 +353,7 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
     // Renaming over a file ignores the file's own write protection; a file
     // the user may not write must stay as it is, as an in-place write would.
     if (fs::exists(m_target, linkError) && !IsWritable(m_target)) {
-        m_failure = "the file is read-only";
+        m_failure = basetext::kReadOnly;
         return;
     }
     RemoveStaleTemporaries(m_target.parent_path());
@@ -332,7 +363,7 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
         if (!m_file && errno != EEXIST) break;
     }
     if (!m_file) {
-        m_failure = "cannot create file: " + ErrnoText(errno);
+        m_failure = basetext::kCannotCreate + ErrnoText(errno);
         m_temporary.clear();
         return;
     }
@@ -351,13 +382,13 @@ void FileReplacement::discard() {
 
 bool FileReplacement::commit(std::string* reason) {
     if (!m_file) {
-        SetReason(reason, m_failure.empty() ? "the file was already replaced" : m_failure);
+        SetReason(reason, m_failure.empty() ? basetext::kAlreadyReplaced : m_failure);
         return false;
     }
     std::string failure;
-    if (std::fflush(m_file) != 0) failure = "write error: " + ErrnoText(errno);
-    if (failure.empty() && !SyncFile(m_file)) failure = "cannot flush to disk: " + ErrnoText(errno);
-    if (std::fclose(m_file) != 0 && failure.empty()) failure = "write error: " + ErrnoText(errno);
+    if (std::fflush(m_file) != 0) failure = basetext::kWriteError + ErrnoText(errno);
+    if (failure.empty() && !SyncFile(m_file)) failure = basetext::kCannotFlush + ErrnoText(errno);
+    if (std::fclose(m_file) != 0 && failure.empty()) failure = basetext::kWriteError + ErrnoText(errno);
     m_file = nullptr;
 
     std::error_code ec;
@@ -366,7 +397,7 @@ bool FileReplacement::commit(std::string* reason) {
         const fs::file_status old = fs::status(m_target, ec);
         if (!ec && fs::is_regular_file(old)) fs::permissions(m_temporary, old.permissions(), ec);
         fs::rename(m_temporary, m_target, ec);
-        if (ec) failure = "cannot replace the file: " + ec.message();
+        if (ec) failure = basetext::kCannotReplace + ErrnoText(ec.value());
     }
     if (!failure.empty()) {
         discard();
@@ -385,7 +416,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return false;
     }
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) {
-        SetReason(reason, "write error: " + ErrnoText(errno));
+        SetReason(reason, basetext::kWriteError + ErrnoText(errno));
         return false;
     }
     return replacement.commit(reason);

@@ -53,11 +53,11 @@ bool IsAscii(std::string_view s) {
 #ifdef _WIN32
 using CLocale = _locale_t;
 CLocale MakeCLocale() { return _create_locale(LC_NUMERIC, "C"); }
-double StrToD(const char* s, CLocale loc) { return _strtod_l(s, nullptr, loc); }
+double StrToD(const char* s, CLocale loc, char** end = nullptr) { return _strtod_l(s, end, loc); }
 #else
 using CLocale = locale_t;
 CLocale MakeCLocale() { return newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)); }
-double StrToD(const char* s, CLocale loc) { return strtod_l(s, nullptr, loc); }
+double StrToD(const char* s, CLocale loc, char** end = nullptr) { return strtod_l(s, end, loc); }
 #endif
 
 // The "C" locale, whatever the process locale is: a decimal comma locale must
@@ -67,17 +67,24 @@ CLocale NumericLocale() {
     return loc;
 }
 
-double ReadDouble(std::string_view folded) {
+// Reads the numeric prefix; `used`, when given, gets how many characters it took.
+double ReadDouble(std::string_view folded, std::size_t* used = nullptr) {
     // strtod needs a terminated string; cells are short, so copy to the stack
     // when we can.
     char small[64];
+    std::string copy;
+    const char* start = small;
     if (folded.size() < sizeof small) {
         folded.copy(small, folded.size());
         small[folded.size()] = '\0';
-        return StrToD(small, NumericLocale());
+    } else {
+        copy.assign(folded);
+        start = copy.c_str();
     }
-    std::string copy(folded);
-    return StrToD(copy.c_str(), NumericLocale());
+    char* end = nullptr;
+    const double value = StrToD(start, NumericLocale(), &end);
+    if (used) *used = static_cast<std::size_t>(end - start);
+    return value;
 }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -150,6 +157,18 @@ std::string FoldFullWidth(std::string_view text) {
 double ToNumber(std::string_view text) {
     if (IsAscii(text)) return ReadDecimal(text);
     return ReadDecimal(FoldFullWidth(text));
+}
+
+NumberReading ReadNumber(std::string_view text) {
+    const std::string folded = FoldFullWidth(text);
+    std::size_t used = 0;
+    NumberReading reading;
+    reading.value = ReadDouble(folded, &used);
+    if (used == 0) return reading;  // no number at all
+    std::size_t rest = used;
+    while (rest < folded.size() && IsCSpace(folded[rest])) ++rest;
+    reading.whole = rest == folded.size();
+    return reading;
 }
 
 int ToInteger(std::string_view text) {

@@ -25,6 +25,16 @@ inline double ToNumber(double value) { return value; }
 // digits gives 0. Values beyond 32 bits are clamped.
 int ToInteger(std::string_view text);
 
+// What ToNumber reads from a text, and whether the whole text (after the
+// folding, white space around it aside) went into that number: "5o" and
+// "1,200" are read as 5 and 1 but are not wholly numbers, " 12.5 " is.
+// A text with no number at all ("", " ", "abc") reads 0 and is not whole.
+struct NumberReading {
+    double value = 0;
+    bool whole = false;
+};
+NumberReading ReadNumber(std::string_view text);
+
 // A double as "%.13g" (0.0123, 4, 1e-05); an integer in decimal.
 std::string ToText(double value);
 std::string ToText(int value);

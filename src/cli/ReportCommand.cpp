@@ -17,7 +17,6 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "reportpage/ReportPage.h"
-#include "reportpage/texts.h"
 #include "tables/TableText.h"
 
 namespace csb::cli {
@@ -52,7 +51,7 @@ int RunReport(const ReportOptions& options) {
     if (!(options.kind == "transfer" ? page.transferReport() : page.receiptReport())) return 1;
 
     if (options.title || options.output) {
-        desktop.inputAnswers.push_back(options.title.value_or(reporttext::kTitleInitial));
+        desktop.inputAnswers.push_back(options.title.value_or(SuggestedReportTitle(CurrentMonth())));
         if (options.output) desktop.saveFileAnswers.push_back(*options.output);
         if (!page.save() && options.output) return 1;
     }

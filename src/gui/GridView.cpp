@@ -1,18 +1,25 @@
 #include "gui/GridView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
+#include <QToolTip>
 #include <algorithm>
 #include <string_view>
 
 #include "grid/Grid.h"
+#include "gui/CellText.h"
+#include "pagekit/texts.h"
 #include "paint/CellLook.h"
 
 namespace csb::gui {
@@ -21,6 +28,8 @@ namespace {
 
 // A column border can be grabbed this many pixels either side of it.
 constexpr int kGrabDistance = 3;
+// The room the painter leaves between a cell's side and its text.
+const int kTextPadding = paint::CellStyle{}.padding;
 
 using paint::HorizontalAlignment;
 using paint::ToQColor;
@@ -141,8 +150,21 @@ GridView::GridView(csb::Grid& grid, QWidget* parent) : QAbstractScrollArea(paren
     });
 
     m_onGridChanged = m_grid.onChanged.connect([this] { modelChanged(); });
+    m_onCurrentCellChanged = m_grid.onCurrentCellChanged.connect([this] { m_movedToRow = m_grid.currentRow(); });
     refresh();
 }
+
+void GridView::setCellNote(CellNote note) {
+    m_cellNote = std::move(note);
+    viewport()->update();
+}
+
+void GridView::setLineDeletion(std::function<bool(int row)> isLine, std::function<bool(int row)> deleteLine) {
+    m_isLine = std::move(isLine);
+    m_deleteLine = std::move(deleteLine);
+}
+
+QColor GridView::noteColor() { return QColor(255, 200, 90); }
 
 // The grid lives on after its view; the view's listener goes with it.
 GridView::~GridView() = default;
@@ -170,11 +192,20 @@ void GridView::layoutPass() {
     m_layoutPending = false;
     ensureGeometry();
     updateScrollBars();
+    // Rows added at the end (a line added to a list, a report made) are what
+    // the clerk looks for next: the last row comes into view, and the rows
+    // above it with it.
+    const int rows = m_grid.rowCount();
+    if (m_seenRowCount >= 0 && rows > m_seenRowCount) ensureRowVisible(rows - 1);
+    m_seenRowCount = rows;
     if (m_grid.currentRow() != m_seenRow || m_grid.currentColumn() != m_seenColumn) {
         m_seenRow = m_grid.currentRow();
         m_seenColumn = m_grid.currentColumn();
         if (m_grid.hasCurrentCell()) ensureCellVisible(m_seenRow, m_seenColumn);
     }
+    // The cursor went somewhere and is gone again: its row still shows.
+    if (!m_grid.hasCurrentCell() && m_movedToRow >= 0 && m_movedToRow < rows) ensureRowVisible(m_movedToRow);
+    m_movedToRow = -1;
     placeEditor();
     viewport()->update();
 }
@@ -283,6 +314,13 @@ void GridView::updateScrollBars() {
 
 void GridView::ensureCellVisible(int row, int col) {
     if (!m_grid.isValid(row, col)) return;
+    ensureRowVisible(row);
+    ensureColumnVisible(col);
+}
+
+void GridView::ensureRowVisible(int row) {
+    if (row < 0 || row >= m_grid.rowCount()) return;
+    ensureGeometry();
     updateScrollBars();
     if (row >= m_grid.fixedRows()) {
         const int top = m_rowTop[static_cast<size_t>(row)] - fixedHeight();
@@ -294,6 +332,12 @@ void GridView::ensureCellVisible(int row, int col) {
         else if (bottom > bar->value() + visible)
             bar->setValue(std::min(top, bottom - visible));
     }
+}
+
+void GridView::ensureColumnVisible(int col) {
+    if (col < 0 || col >= m_grid.columnCount()) return;
+    ensureGeometry();
+    updateScrollBars();
     if (col >= m_grid.fixedColumns()) {
         const int left = m_columnLeft[static_cast<size_t>(col)] - fixedWidth();
         const int right = m_columnLeft[static_cast<size_t>(col) + 1] - fixedWidth();
@@ -326,7 +370,14 @@ void GridView::scrollContentsBy(int, int) {
 // ---- painting -----------------------------------------------------------------
 
 void GridView::paintCell(QPainter& painter, int row, int col, const QRect& rect) const {
-    paint::PaintCell(painter, m_grid, row, col, rect);
+    paint::CellStyle style;
+    style.fitText = [](QString& text, QFont& font, int width) {
+        FittedText fitted = FitText(text, font, width);
+        text = std::move(fitted.text);
+        font = std::move(fitted.font);
+    };
+    if (m_cellNote && m_cellNote(row, col)) style.background = noteColor();
+    paint::PaintCell(painter, m_grid, row, col, rect, style);
 }
 
 void GridView::paintEvent(QPaintEvent*) {
@@ -485,6 +536,12 @@ bool GridView::event(QEvent* event) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Delete deletes the current cell's line where the page has lines.
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && m_deleteLine &&
+        !(m_grid.isEditing() && editorOpen())) {
+        if (m_grid.hasCurrentCell()) deleteLine(m_grid.currentRow());
+        return;
+    }
     if (m_grid.isEditing() && editorOpen()) {
         // The grid got the keyboard back while a cell is open (a click on the
         // edited cell's border): the keys belong to the editor. A key the
@@ -584,6 +641,83 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---- tooltips and the line menu -------------------------------------------------
+
+QString GridView::toolTipAt(const QPoint& pos) const {
+    int row = rowAt(pos.y());
+    int col = columnAt(pos.x());
+    if (row < 0 || col < 0) return {};
+    if (const MergeRange* m = m_grid.mergeAt(row, col)) {
+        row = m->masterRow;
+        col = m->masterColumn;
+    }
+    if (!m_grid.isValid(row, col)) return {};
+    QStringList parts;
+    const Cell& cell = m_grid.cell(row, col);
+    if (!cell.text.empty()) {
+        const QRect textRect = cellRect(row, col).adjusted(kTextPadding, 0, -kTextPadding, 0);
+        if (!FitText(ToQString(cell.text), ToQFont(cell.font), textRect.width()).whole)
+            parts << ToQString(cell.text);
+    }
+    if (m_cellNote) {
+        if (const auto note = m_cellNote(row, col)) parts << ToQString(*note);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+int GridView::lastWholeRow() const {
+    int last = -1;
+    for (int row = 0; row < m_grid.rowCount(); ++row) {
+        const QRect cell = cellRect(row, 0);
+        if (m_grid.rowHeight(row) > 0 && cell.top() >= 0 && cell.bottom() < viewport()->height()) last = row;
+    }
+    return last;
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            const int row = rowAt(help->pos().y());
+            const int col = columnAt(help->pos().x());
+            QToolTip::showText(help->globalPos(), tip, viewport(), cellRect(row, col));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool GridView::deleteLine(int row) {
+    if (!m_deleteLine || !m_isLine || !m_isLine(row)) return false;
+    const bool deleted = m_deleteLine(row);
+    syncEditor();
+    layoutPass();
+    return deleted;
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_deleteLine) {
+        event->ignore();
+        return;
+    }
+    // From the keyboard the menu is about the current cell's line.
+    int row = m_grid.hasCurrentCell() ? m_grid.currentRow() : -1;
+    QPoint at = viewport()->mapToGlobal(cellRect(row, std::max(0, m_grid.currentColumn())).center());
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        row = rowAt(event->pos().y());
+        at = event->globalPos();
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("lineMenu"));
+    QAction* remove = menu.addAction(QString::fromUtf8(csb::text::kDeleteLine));
+    remove->setEnabled(m_isLine && m_isLine(row));
+    if (menu.exec(at) == remove) deleteLine(row);
 }
 
 // ---- focus ----------------------------------------------------------------------

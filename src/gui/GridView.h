@@ -20,6 +20,19 @@
 //   InstallFontSubstitutions()  maps the Windows Chinese faces ("黑体", "宋体",
 //                             ...) to an installed CJK font; GridView calls it
 //                             itself, main() may call it early for other widgets.
+//   setCellNote(note)         a note for a cell, as the page's layout decides
+//                             (a number cell whose text is not wholly a
+//                             number): such a cell is drawn in a warning
+//                             colour and the note is its tooltip.
+//   setLineDeletion(isLine, deleteLine)  rows the page calls lines can be
+//                             deleted: "删除此行" in the context menu of a
+//                             line, and Ctrl+Delete on the current cell's line.
+//   toolTipAt(pos)            the tooltip of the cell under a viewport point.
+//   lastWholeRow()            the last row that shows whole.
+//
+// What the view does on its own: a text wider than its cell is drawn smaller
+// (then cut at its end) and shown whole as the cell's tooltip; moving the
+// current cell, and rows added to the grid, scroll them into view.
 //
 // What the user does, and where it goes:
 //   - keys: converted to csb::vk codes and passed to grid.pressKey (the page's
@@ -34,6 +47,9 @@
 //     column-width-changed once on release; focus arriving raises got-focus.
 
 #include <QAbstractScrollArea>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "grid/Event.h"
@@ -63,12 +79,23 @@ public:
     int columnAt(int x) const;
     QLineEdit* editor() const { return m_editor; }
 
+    using CellNote = std::function<std::optional<std::string>(int row, int column)>;
+    void setCellNote(CellNote note);
+    void setLineDeletion(std::function<bool(int row)> isLine, std::function<bool(int row)> deleteLine);
+    QString toolTipAt(const QPoint& pos) const;
+    // The last row that shows whole in the viewport (-1 for none).
+    int lastWholeRow() const;
+    // The warning colour of a cell with a note.
+    static QColor noteColor();
+
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +115,9 @@ private:
     void ensureGeometry() const;
     void updateScrollBars();
     void ensureCellVisible(int row, int col);
+    void ensureRowVisible(int row);
+    void ensureColumnVisible(int col);
+    bool deleteLine(int row);
     int fixedHeight() const;
     int fixedWidth() const;
     int rowY(int row) const;
@@ -108,6 +138,10 @@ private:
 
     csb::Grid& m_grid;
     csb::ScopedConnection m_onGridChanged;
+    csb::ScopedConnection m_onCurrentCellChanged;
+    CellNote m_cellNote;
+    std::function<bool(int)> m_isLine;
+    std::function<bool(int)> m_deleteLine;
     QLineEdit* m_editor = nullptr;
     bool m_syncingEditor = false;
     bool m_forwardingToEditor = false;
@@ -122,6 +156,11 @@ private:
     bool m_layoutPending = false;
     int m_seenRow = -1;
     int m_seenColumn = -1;
+    int m_seenRowCount = -1;
+    // The row the current cell last moved to, to be scrolled into view even
+    // when the cursor has gone again by then (a page parks it there to
+    // recalculate after adding a line).
+    int m_movedToRow = -1;
 
     int m_resizeColumn = -1;  // column whose border is being dragged
     int m_resizeStartWidth = 0;

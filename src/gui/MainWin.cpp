@@ -1,6 +1,7 @@
 #include "gui/MainWin.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,11 +21,14 @@
 #include "gui/NoticeWindow.h"
 #include "gui/QtDesktop.h"
 #include "gui/SettingsDialog.h"
+#include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
 #include "logpage/texts.h"
+#include "pagekit/NumberCells.h"
 #include "pagekit/texts.h"
 #include "reportpage/ReportPage.h"
 #include "reportpage/texts.h"
+#include "sawnpage/SawnLayout.h"
 #include "sawnpage/SawnPage.h"
 #include "sawnpage/texts.h"
 #include "workbench/TableSettings.h"
@@ -35,19 +41,25 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The window's size as the controls' places were drawn for it.
+constexpr QSize kDesignSize(800, 600);
+// A list is never squeezed below this, however small the window gets.
+constexpr QSize kSmallestList(120, 60);
+
 // A tab page whose controls keep the places they were drawn at in the tab
 // control's own coordinates, tab strip included, wherever the style puts the
-// page area below the strip.
+// page area below the strip. A list placed to stretch takes whatever the tab
+// control has beyond its design size; the other controls keep their places.
 class TabPage : public QWidget {
 public:
     explicit TabPage(QTabWidget& tabs) : m_tabs(tabs) {}
 
     template <typename W>
-    W* place(W* widget, const char* name, QRect designPlace) {
+    W* place(W* widget, const char* name, QRect designPlace, bool stretch = false) {
         widget->setParent(this);
         widget->setObjectName(QString::fromLatin1(name));
-        m_places.emplace_back(widget, designPlace);
-        position(widget, designPlace);
+        m_places.push_back({widget, designPlace, stretch});
+        position(widget, designPlace, stretch);
         return widget;
     }
 
@@ -57,17 +69,29 @@ protected:
     void showEvent(QShowEvent*) override { relayout(); }
 
 private:
+    struct Place {
+        QPointer<QWidget> widget;
+        QRect designPlace;
+        bool stretch;
+    };
+
     void relayout() {
-        for (const auto& [widget, designPlace] : m_places)
-            if (widget) position(widget, designPlace);
+        for (const Place& place : m_places)
+            if (place.widget) position(place.widget, place.designPlace, place.stretch);
     }
-    void position(QWidget* widget, QRect designPlace) const {
+    void position(QWidget* widget, QRect designPlace, bool stretch) const {
         if (!m_tabs.isAncestorOf(this)) return;
-        widget->setGeometry(designPlace.translated(-mapTo(&m_tabs, QPoint(0, 0))));
+        QRect rect = designPlace;
+        if (stretch) {
+            const QSize grown = m_tabs.size() - kDesignSize;
+            rect.setWidth(std::max(kSmallestList.width(), designPlace.width() + grown.width()));
+            rect.setHeight(std::max(kSmallestList.height(), designPlace.height() + grown.height()));
+        }
+        widget->setGeometry(rect.translated(-mapTo(&m_tabs, QPoint(0, 0))));
     }
 
     QTabWidget& m_tabs;
-    std::vector<std::pair<QPointer<QWidget>, QRect>> m_places;
+    std::vector<Place> m_places;
 };
 
 QPushButton* Button(const char* caption) { return new QPushButton(Q(caption)); }
@@ -131,11 +155,11 @@ MainWin::MainWin(csb::Workbench& bench, QtDesktop* desktop, QWidget* parent)
     captions.setPixelSize(12);
     setFont(captions);
     move(50, 50);
-    resize(800, 600);
+    resize(kDesignSize);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("tabs");
-    m_tabs->setGeometry(0, 0, 800, 600);
+    m_tabs->setGeometry(QRect(QPoint(0, 0), kDesignSize));
     m_tabs->setDocumentMode(true);
     // Narrow tabs, so that the three captions end left of the top row.
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
@@ -213,6 +237,20 @@ void MainWin::showNotice() {
     m_noticeWindow->show();
 }
 
+void MainWin::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The tab control fills the window; its pages stretch their lists.
+    if (m_tabs) m_tabs->setGeometry(rect());
+}
+
+void MainWin::closeEvent(QCloseEvent* event) {
+    // A list not saved is asked about before it is lost.
+    if (m_bench.mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
 void MainWin::buildTopRow() {
     auto* label = new QLabel(Q(text::kCompanyLabel), this);
     label->setObjectName("companyLabel");
@@ -261,7 +299,7 @@ void MainWin::buildTopRow() {
 void MainWin::buildLogPage(QWidget* pageWidget) {
     auto* page = static_cast<TabPage*>(pageWidget);
     m_log.inputGrid = page->place(new GridView(m_bench.inputGrid), "inputGrid", {0, 24, 520, 56});
-    m_log.logGrid = page->place(new GridView(m_bench.logGrid), "logGrid", {0, 110, 792, 460});
+    m_log.logGrid = page->place(new GridView(m_bench.logGrid), "logGrid", {0, 110, 792, 460}, true);
     m_log.clearInput = page->place(Button(logtext::kClearInput), "logClearInputButton", {521, 23, 65, 25});
     m_log.clearList = page->place(Button(logtext::kClearList), "logClearListButton", {521, 54, 65, 25});
     m_log.open = page->place(Button(text::kOpen), "logOpenButton", {590, 23, 65, 25});
@@ -275,7 +313,16 @@ void MainWin::buildLogPage(QWidget* pageWidget) {
     BindLineEdit(*m_log.customerBox, m_bench.logCustomerBox);
     m_log.hint = page->place(HintLabel(logtext::kHint), "logHint", {2, 89, 530, 12});
 
+    m_log.inputGrid->setCellNote([&grid = m_bench.inputGrid](int row, int column) {
+        return IsInputNumberCell(row, column) ? OddNumberNote(grid.text(row, column)) : std::nullopt;
+    });
+    m_log.logGrid->setCellNote([&grid = m_bench.logGrid](int row, int column) {
+        return IsLogNumberCell(grid, row, column) ? OddNumberNote(grid.text(row, column)) : std::nullopt;
+    });
+
     csb::LogPage& logs = m_bench.logPage();
+    m_log.logGrid->setLineDeletion([&logs](int row) { return logs.isLine(row); },
+                                   [&logs](int row) { return logs.deleteLine(row); });
     connect(m_log.clearInput, &QPushButton::clicked, this, [&logs] { logs.clearInput(); });
     connect(m_log.clearList, &QPushButton::clicked, this, [&logs] { logs.clearList(); });
     connect(m_log.open, &QPushButton::clicked, this, [&logs] { logs.open(); });
@@ -287,7 +334,7 @@ void MainWin::buildLogPage(QWidget* pageWidget) {
 
 void MainWin::buildSawnPage(QWidget* pageWidget) {
     auto* page = static_cast<TabPage*>(pageWidget);
-    m_sawn.sawnGrid = page->place(new GridView(m_bench.sawnGrid), "sawnGrid", {2, 80, 790, 491});
+    m_sawn.sawnGrid = page->place(new GridView(m_bench.sawnGrid), "sawnGrid", {2, 80, 790, 491}, true);
     m_sawn.addRow = page->place(Button(sawntext::kAddRow), "sawnAddRowButton", {4, 26, 72, 25});
     m_sawn.print = page->place(Button(text::kPrint), "sawnPrintButton", {120, 26, 72, 25});
     m_sawn.clearData = page->place(Button(text::kClearData), "sawnClearButton", {236, 26, 72, 25});
@@ -300,7 +347,13 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
     BindLineEdit(*m_sawn.customerBox, m_bench.sawnCustomerBox);
     m_sawn.hint = page->place(HintLabel(sawntext::kHint), "sawnHint", {5, 60, 520, 13});
 
+    m_sawn.sawnGrid->setCellNote([&grid = m_bench.sawnGrid](int row, int column) {
+        return IsSawnNumberCell(grid, row, column) ? OddNumberNote(grid.text(row, column)) : std::nullopt;
+    });
+
     csb::SawnPage& sawn = m_bench.sawnPage();
+    m_sawn.sawnGrid->setLineDeletion([&sawn](int row) { return sawn.isLine(row); },
+                                     [&sawn](int row) { return sawn.deleteLine(row); });
     connect(m_sawn.addRow, &QPushButton::clicked, this, [&sawn] { sawn.addRow(); });
     connect(m_sawn.open, &QPushButton::clicked, this, [&sawn] { sawn.open(); });
     connect(m_sawn.print, &QPushButton::clicked, this, [&sawn] { sawn.print(); });
@@ -312,7 +365,7 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
 
 void MainWin::buildReportPage(QWidget* pageWidget) {
     auto* page = static_cast<TabPage*>(pageWidget);
-    m_report.reportGrid = page->place(new GridView(m_bench.reportGrid), "reportGrid", {0, 56, 794, 520});
+    m_report.reportGrid = page->place(new GridView(m_bench.reportGrid), "reportGrid", {0, 56, 794, 520}, true);
     // WorkGrid has no view: the reports use it out of sight.
     m_report.receiptReport =
         page->place(Button(reporttext::kReceiptReport), "reportReceiptButton", {5, 26, 91, 25});

@@ -95,6 +95,11 @@ public:
     // until it is closed).
     NoticeWindow* noticeWindow() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // Asks before a list not saved is lost (see Workbench::mayClose).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildTopRow();
     void buildLogPage(QWidget* page);

@@ -1,7 +1,9 @@
 #include "gui/Program.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTabWidget>
+#include <QTranslator>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -11,12 +13,28 @@
 namespace csb::gui {
 
 namespace {
-// Installs the font substitutions before any member widget exists.
+// Installs the font substitutions and Qt's Chinese texts before any member
+// widget exists.
 csb::SettingsStore MakeSettings() {
     InstallFontSubstitutions();
+    InstallQtChineseTexts();
     return csb::SettingsStore(csb::SettingsStore::DefaultPath());
 }
 }  // namespace
+
+bool InstallQtChineseTexts() {
+    // The program speaks Chinese whatever the system's language is.
+    static const bool installed = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
+            return false;
+        }
+        return QCoreApplication::installTranslator(translator);
+    }();
+    return installed;
+}
 
 unsigned TickCount() {
     // steady_clock counts from boot on the systems we build for.

@@ -16,8 +16,9 @@ namespace csb::gui {
 
 class Program {
 public:
-    // Needs a QApplication. Maps the Chinese font names first, so the
-    // window's own widgets find a face for them.
+    // Needs a QApplication. Maps the Chinese font names and loads Qt's own
+    // Chinese texts first, so the window's widgets and Qt's dialogs (file
+    // dialogs, message box buttons) find them.
     Program();
     ~Program();
 
@@ -38,5 +39,10 @@ private:
 
 // Milliseconds since the computer started, as the seed of the generator.
 unsigned TickCount();
+
+// Loads Qt's Chinese translation (qtbase_zh_CN from the system's Qt
+// translations) into the application, once. False when it is not installed:
+// Qt's dialogs then stay in English.
+bool InstallQtChineseTexts();
 
 }  // namespace csb::gui

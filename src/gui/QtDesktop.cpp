@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "gui/InputBox.h"
@@ -42,6 +44,17 @@ void QtDesktop::message(const std::string& text, const std::string& caption) {
     QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
     QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, over);
     box.exec();
+}
+
+bool QtDesktop::ask(const Question& question) {
+    QMessageBox box(QMessageBox::NoIcon, Q(question.caption), Q(question.text), QMessageBox::NoButton, m_window);
+    QPushButton* yes = box.addButton(Q(question.yes), QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(Q(question.no), QMessageBox::RejectRole);
+    // The safe answer is the one Enter and Esc give.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 std::optional<std::string> QtDesktop::fileDialog(const FileDialogRequest& request, bool save) {
@@ -113,6 +126,24 @@ void QtDesktop::printPreview(Grid& grid, const PrintOptions& options) {
     // The job is named after the main window, as the system lists it.
     const QString documentName = m_window ? m_window->window()->windowTitle() : QString();
     RunPrintPreview(grid, options, printer(), m_window, documentName);
+}
+
+void QtDesktop::showHelp(std::string_view html) {
+    if (!m_help) {
+        // A window of its own beside the main window, not over it: the clerk
+        // reads and types at the same time.
+        m_help = new QTextBrowser(m_window);
+        m_help->setObjectName(QStringLiteral("helpWindow"));
+        m_help->setWindowFlag(Qt::Window);
+        m_help->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_help->setOpenExternalLinks(true);
+        m_help->resize(760, 560);
+    }
+    m_help->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    m_help->setWindowTitle(m_help->documentTitle());
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 }  // namespace csb::gui

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Desktop of the real program: Qt dialogs over the main window, focus
-// requests sent to the grid views, and the desktop's viewer for files and
-// addresses.
+// requests sent to the grid views, the desktop's viewer for files and
+// addresses, and the program's help window.
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+
+class QTextBrowser;
 
 #include "pagekit/Desktop.h"
 
@@ -28,6 +30,7 @@ public:
     void addGridView(const Grid& grid, QWidget* view) { m_views[&grid] = view; }
 
     void message(const std::string& text, const std::string& caption) override;
+    bool ask(const Question& question) override;
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     std::string chooseFolder(const std::string& prompt) override;
@@ -42,6 +45,10 @@ public:
     // until a print dialog confirms another, which then stays.
     void printPreview(Grid& grid, const PrintOptions& options) override;
     QPrinter& printer();
+    void showHelp(std::string_view html) override;
+
+    // The help window, once shown (it stays for the run, hidden when closed).
+    QTextBrowser* helpWindow() const { return m_help; }
 
 private:
     std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
@@ -52,6 +59,7 @@ private:
     QPointer<QWidget> m_window;
     std::map<const Grid*, QPointer<QWidget>> m_views;
     std::unique_ptr<QPrinter> m_printer;
+    QPointer<QTextBrowser> m_help;
 };
 
 // "text|pattern|text|pattern" -> Qt's "text (pattern)" filters; patterns

@@ -14,6 +14,7 @@
 #endif
 
 #include "base/FileIo.h"
+#include "gui/GridView.h"
 #include "gui/Program.h"
 #include "tables/TableText.h"
 
@@ -61,17 +62,22 @@ void InstallScriptHooks(Program& program) {
     QuitOnTerminateSignals();
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &program.window());
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, &program.window(),
-                     [&program] { program.window().close(); });
+    QObject::connect(quit, &QShortcut::activated, &program.window(), [] { QCoreApplication::quit(); });
 
     Workbench& bench = program.workbench();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&bench, path] {
+    MainWin& window = program.window();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&bench, &window, path] {
         std::string dump;
         const std::pair<const char*, const Grid*> grids[] = {{"inputGrid", &bench.inputGrid},
                                                              {"logGrid", &bench.logGrid},
                                                              {"sawnGrid", &bench.sawnGrid},
                                                              {"reportGrid", &bench.reportGrid}};
         for (const auto& [name, grid] : grids) dump += std::string("== ") + name + "\n" + GridAsTsv(*grid);
+        dump += "== views\n";
+        for (const auto& [name, grid] : grids) {
+            if (const GridView* view = window.viewOf(*grid))
+                dump += std::string(name) + "\t" + std::to_string(view->lastWholeRow()) + "\n";
+        }
         WriteFileAtomically(path, dump);
     });
 }

@@ -4,6 +4,7 @@
 #include "logpage/texts.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StyleSettings.h"
+#include "pagekit/TableKind.h"
 #include "pagekit/texts.h"
 
 namespace csb {
@@ -31,6 +32,16 @@ void ApplyInputGridStyle(Grid& grid) {
     grid.setCentered(0, 0, rows, columns);
     grid.setBackgroundColor(0, 0, 0, columns, kHeaderGrey);
 }
+
+bool IsInputNumberCell(int row, int column) {
+    return row == kInputRow && column >= 0 && column < kInputColumns && column != inputcol::kMode;
+}
+
+bool IsLogNumberCell(const Grid& list, int row, int column) {
+    return row >= 1 && row <= list.rowCount() - 2 && column >= logcol::kLength && column <= logcol::kValue;
+}
+
+bool IsLogList(const Grid& table) { return HasHeaderRow(table, kLogColumns, logtext::kListHeaders); }
 
 void LayoutLogGrid(Grid& grid) {
     grid.setColumnWidth(kLogColumns - 1, 0);

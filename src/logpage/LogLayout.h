@@ -40,9 +40,17 @@ void LayoutInputGrid(Grid& grid);
 // Size 14, "黑体", bold and centred everywhere; row 0 read-only and grey.
 void ApplyInputGridStyle(Grid& grid);
 
-// LogGrid's hidden column 8, the headers in row 0 (fixed cells) and the
-// placeholder totals row in row 1, its pricing cell empty (the grid has its
-// two rows already).
+// The cells meant to hold numbers: the input row but its pricing code, and
+// a line's length to value (not its pricing mode or remark).
+bool IsInputNumberCell(int row, int column);
+bool IsLogNumberCell(const Grid& list, int row, int column);
+
+// A table with the list's nine columns and its header row (a log list
+// opened from a file, say).
+bool IsLogList(const Grid& table);
+
+// LogGrid's hidden column 8, the headers in row 0 (fixed cells) and the placeholder totals
+// row in row 1, its pricing cell empty (the grid has its two rows already).
 void LayoutLogGrid(Grid& grid);
 // Writes the placeholder totals texts into a row (columns 0 to 5).
 void WriteLogTotalsPlaceholder(Grid& grid, int row);

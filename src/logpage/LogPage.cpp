@@ -18,6 +18,11 @@ namespace csb {
 
 using namespace logcol;
 
+namespace {
+const CalculationFileKind kLogFiles{TableKind::LogList, logtext::kOpenTitle, logtext::kSaveTitle,
+                                    logtext::kOtherKind};
+}  // namespace
+
 LogPage::LogPage(PageServices& services)
     : m_services(services), m_input(services.inputGrid), m_log(services.logGrid) {
     m_input.onKeyDown.connect([this](int key) { return onInputKeyDown(key); });
@@ -53,14 +58,24 @@ void LogPage::clearList() {
 }
 
 bool LogPage::open() {
-    if (!OpenCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kOpenTitle)) return false;
+    if (!OpenCalculationFile(m_services, m_log, m_services.logCustomerBox, kLogFiles, m_folder)) return false;
+    takeFeeRateFromList();
     markSaved();
     return true;
 }
 
 bool LogPage::save() {
     ClearCurrentCells(m_services);
-    if (!SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, logtext::kSaveTitle)) return false;
+    // The fee rate lives in the input row only. The saved copy keeps it in
+    // the hidden parking cell of its totals row, empty everywhere else, so
+    // that the first recalculation after opening the file again keeps the fee.
+    const std::string rate = m_input.text(kInputRow, inputcol::kFee);
+    const auto keepRate = [&rate](Grid& copy) {
+        if (copy.rowCount() >= 2 && copy.columnCount() > kParking)
+            copy.setText(copy.rowCount() - 1, kParking, rate);
+    };
+    if (!SaveCalculationFile(m_services, m_log, m_services.logCustomerBox, kLogFiles, m_folder, keepRate))
+        return false;
     markSaved();
     return true;
 }
@@ -81,9 +96,36 @@ void LogPage::print() {
     PrintWithSignatures(m_services, m_log, kDress, m_services.logCustomerBox.text());
 }
 
+void LogPage::takeFeeRateFromList() {
+    const int totals = m_log.rowCount() - 1;
+    if (totals < 1 || m_log.columnCount() <= kParking) return;
+    std::string rate = m_log.text(totals, kParking);
+    if (!rate.empty()) {
+        m_log.setText(totals, kParking, "");
+        m_input.setText(kInputRow, inputcol::kFee, std::move(rate));
+        return;
+    }
+    // A list whose totals show no fee had no rate: a rate left in the input
+    // row from another lot must not add one at the first click. Files from
+    // before the rate was kept, with a fee, leave the input row as it is.
+    const bool noFeeForm = m_log.text(totals, logtotal::kLabel) == logtext::kTotal &&
+                           m_log.text(totals, logtotal::kPieces).empty() &&
+                           m_log.text(totals, logtotal::kFee).empty();
+    if (noFeeForm) m_input.setText(kInputRow, inputcol::kFee, "");
+}
+
 void LogPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
 
 bool LogPage::exportToSheet() { return ExportGridToWorkbook(m_services.desktop, m_log); }
+
+bool LogPage::deleteLine(int row) {
+    if (!isLine(row)) return false;
+    // Text typed into another cell stays; one typed into this line goes with it.
+    if (m_log.isEditing() && m_log.currentRow() != row) m_log.endEdit(true);
+    m_log.deleteRow(row);
+    recalculate();
+    return true;
+}
 
 // ---- input keys and adding a line -------------------------------------------
 

@@ -4,6 +4,8 @@
 // recalculations that run whenever the list's cursor moves, and the page's
 // commands. Attaches its handlers to InputGrid and LogGrid when constructed.
 
+#include <string>
+
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
 
@@ -19,14 +21,21 @@ public:
     void clearInput();  // "清空输入"
     void clearList();   // "清空列表"
     // "打开": true when a file replaced the list (a file that cannot be
-    // read is named in a message and changes nothing).
+    // read, or a sheet of the sawn page, is named in a message and changes
+    // nothing). The list's unloading fee rate goes back into the input row.
     bool open();
     // "保存": true when the file was written (a failure is named in a message).
+    // The file keeps the input row's fee rate, which the list's totals were
+    // computed with.
     bool save();
     void print();         // "打印"
     void instructions();  // "使用说明"
     // "导出到Execl": true when the workbook was written.
     bool exportToSheet();
+    // "删除此行": removes one line of the list and recalculates it. The
+    // header and the totals row are not lines: refused (false).
+    bool deleteLine(int row);
+    bool isLine(int row) const { return row >= 1 && row <= m_log.rowCount() - 2; }
 
     // True when the list holds lines and texts that were not saved since it
     // was last saved, opened or cleared: what closing the window would lose.
@@ -52,12 +61,14 @@ public:
 
 private:
     void finishRecalculation();
+    void takeFeeRateFromList();
     bool precise() const { return m_services.precise(); }
 
     PageServices& m_services;
     Grid& m_input;
     Grid& m_log;
     SavedTexts m_saved;
+    std::string m_folder;  // where the page's file dialogs start
 };
 
 }  // namespace csb

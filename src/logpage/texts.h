@@ -29,5 +29,7 @@ inline constexpr const char* kOverLimit =
     "您单行计算的价值超出10亿啦，无法正确显示，如需单行计算10亿以上，请使用精确计算!";
 inline constexpr const char* kOpenTitle = "只支持打开后缀为Kv的文件，请选择您要打开的文件名";
 inline constexpr const char* kSaveTitle = "请选择您将要保存的文件到哪个目录并输入文件名";
+// Followed by the file's path.
+inline constexpr const char* kOtherKind = "这个文件不是原木计算清单（是锯材计算表或报表），列表没有改变：";
 
 }  // namespace csb::logtext

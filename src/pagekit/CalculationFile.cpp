@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/FileIo.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -23,10 +24,13 @@ void ClearCurrentCells(PageServices& services) {
         grid->setCurrentCell(grid->rowCount(), 0);
 }
 
-bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
-                         const std::string& dialogTitle) {
-    const auto path = services.desktop.openFile({dialogTitle, kOpenFilter, kExtension, {}, {}});
+std::string FolderOf(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).parent_path()); }
+
+bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox, const CalculationFileKind& kind,
+                         std::string& folder) {
+    const auto path = services.desktop.openFile({kind.openTitle, kOpenFilter, kExtension, {}, folder});
     if (!path) return false;
+    folder = FolderOf(*path);
 
     // Everything is read into a copy first: a file that cannot be used must
     // leave the list and both boxes exactly as they were.
@@ -34,6 +38,13 @@ bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBo
     std::string reason;
     if (!TableFile::Load(loaded, *path, &reason)) {
         services.desktop.message(kCannotOpen + *path + "\n(" + reason + ")", kCaption);
+        return false;
+    }
+    // Both pages write ".Kv" files: a list of the other kind would fill this
+    // one with texts its rules misread.
+    const TableKind found = services.kindOf ? services.kindOf(loaded) : TableKind::Unknown;
+    if (found != kind.kind && found != TableKind::Unknown) {
+        services.desktop.message(kind.otherKindText + *path, kCaption);
         return false;
     }
     // A calculation file ends with the company row and the customer row.
@@ -55,15 +66,18 @@ bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBo
     return true;
 }
 
-bool SaveCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
-                         const std::string& dialogTitle) {
+bool SaveCalculationFile(PageServices& services, const Grid& grid, EditBox& customerBox,
+                         const CalculationFileKind& kind, std::string& folder,
+                         const std::function<void(Grid& copy)>& prepare) {
     const auto path =
-        services.desktop.saveFile({dialogTitle, kSaveFilter, kExtension, customerBox.text(), {}});
+        services.desktop.saveFile({kind.saveTitle, kSaveFilter, kExtension, customerBox.text(), folder});
     if (!path) return false;
+    folder = FolderOf(*path);
 
     // The two trailing rows exist only in the file: they are added to a copy,
     // so the list on screen is the same whether or not the save succeeds.
     Grid document(grid);
+    if (prepare) prepare(document);
     for (const std::string* text : {&services.companyBox.text(), &customerBox.text()}) {
         document.appendRow();
         const int row = document.rowCount() - 1;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace csb {
 
@@ -18,7 +19,16 @@ struct FileDialogRequest {
     std::string filter;            // "text|pattern[|text|pattern...]"
     std::string defaultExtension;  // appended to a name typed without one, e.g. "Kv"
     std::string initialName;
-    std::string folder;  // where the dialog opens; empty: the dialog's own choice
+    std::string folder;  // where the dialog starts (UTF-8); empty: the desktop's choice
+};
+
+// A question with two answers, the first of which is `yes`.
+struct Question {
+    std::string text;
+    std::string caption;
+    std::string yes;
+    std::string no;
+    bool operator==(const Question&) const = default;
 };
 
 class Desktop {
@@ -27,6 +37,8 @@ public:
 
     // A modal message box with an OK button and no icon.
     virtual void message(const std::string& text, const std::string& caption) = 0;
+    // A modal question: true when `yes` was chosen (closing the box is `no`).
+    virtual bool ask(const Question& question) = 0;
     // File dialogs: the chosen path (UTF-8), or nothing when cancelled.
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
@@ -49,6 +61,8 @@ public:
     // margins and the printer, and prints from it. Returns when it closes;
     // the grid's margins may have changed.
     virtual void printPreview(Grid& grid, const PrintOptions& options) = 0;
+    // Shows the help document (HTML, UTF-8) in a window of the program.
+    virtual void showHelp(std::string_view html) = 0;
 };
 
 }  // namespace csb

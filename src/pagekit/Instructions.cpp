@@ -43,14 +43,14 @@ code { background: #f2f2f2; padding: 0 4px; }
 <a href="#log">原木计算使用说明</a>
 <a href="#sawn">锯材计算使用说明</a>
 <a href="#report">报表使用说明</a>
-<a href="#common">保存、打开、精确计算与设置</a>
+<a href="#common">保存、打开、精确计算与其他</a>
 </nav>
 <main>
 )HTML";
 
 constexpr const char* kLogSection = R"HTML(
 <section id="log">
-<h2>原木计算使用说明</h2>
+<h2><a name="log"></a>原木计算使用说明</h2>
 <p>“原木材积计算”页用来收一批原木：上面一行是输入行，下面是清单。每输入一档径级，清单就多一行，并自动算出材积、价值、合计、卸码费和实际价值。</p>
 
 <h3>输入行各格</h3>
@@ -73,6 +73,8 @@ constexpr const char* kLogSection = R"HTML(
 </ol>
 <p>计算方式可以不用打字：在输入行按 <kbd>Ctrl</kbd> 或小键盘 <kbd>+</kbd> 改为按支计价，按 <kbd>Shift</kbd> 或小键盘 <kbd>-</kbd> 改为按立方计价。</p>
 <p>清单里的任何一格都可以双击直接修改；光标离开这一格时，整张清单重新计算。</p>
+<p>要删掉清单里的一行：在这一行上点鼠标右键，选“删除此行”；或者点一下这一行，再按 <kbd>Ctrl</kbd>+<kbd>Delete</kbd>。删掉后整张清单马上重新计算。表头和合计行不能删。</p>
+<p>清单很长时，新加的一行和合计行总会自动滚到眼前。</p>
 
 <h3>合计行</h3>
 <p>清单最后一行是合计行，从左往右像一道算式：</p>
@@ -93,7 +95,7 @@ constexpr const char* kLogSection = R"HTML(
 <ul>
 <li>“清空输入”：清空输入行的全部七格（包括跳径和卸码费），光标回到“跳径(cm)”。</li>
 <li>“清空列表”：清空清单，不会询问；输入行保持不变。</li>
-<li>“打开”“保存”“打印”“导出到Execl”：见下面“保存、打开、精确计算与设置”。</li>
+<li>“打开”“保存”：见下面“保存、打开、精确计算与其他”。保存时输入行里的每立方卸码费也存进文件，打开时回到输入行，所以打开以后再点清单，卸码费和实际价值不会变。</li>
 </ul>
 <p class="note">不按精确计算时，一行的价值超过 10 亿元会弹出提示；这样的大额请打开“精确计算”。</p>
 </section>
@@ -101,7 +103,7 @@ constexpr const char* kLogSection = R"HTML(
 
 constexpr const char* kSawnSection = R"HTML(
 <section id="sawn">
-<h2>锯材计算使用说明</h2>
+<h2><a name="sawn"></a>锯材计算使用说明</h2>
 <p>“锯材材积计算”页是一张可以自由填写的锯材表：每一行是一种规格的板材。没有“计算”按钮——光标每移动一次，整张表就重新计算一遍，所以填一个数按 <kbd>回车</kbd> 就能看到结果。</p>
 
 <h3>各列</h3>
@@ -132,6 +134,7 @@ constexpr const char* kSawnSection = R"HTML(
 <li><kbd>Tab</kbd>：直接到下一行的第一格（长(M)），从最后一行数据到合计行。</li>
 <li>填错了：双击那一格直接修改。</li>
 <li>行不够用：点“增加行”，在合计行上面加一个空行。</li>
+<li>删掉一行：在这一行上点鼠标右键选“删除此行”，或者点一下这一行再按 <kbd>Ctrl</kbd>+<kbd>Delete</kbd>；表头和合计行不能删，最后一行数据删掉后会留下一个空行。</li>
 </ul>
 
 <h3>合计行</h3>
@@ -145,7 +148,7 @@ constexpr const char* kSawnSection = R"HTML(
 <h3>其他按钮</h3>
 <ul>
 <li>“清空数据”：清空整张表，不会询问，恢复成三行空白数据和合计行；客户单位保持不变。</li>
-<li>“打开”“保存”“打印”“导出到Execl”：见下面“保存、打开、精确计算与设置”。</li>
+<li>“打开”“保存”：见下面“保存、打开、精确计算与其他”。</li>
 </ul>
 <p class="note">不按精确计算时，一行的价值超过 10 亿元会弹出提示，每次计算每行提示一次；这样的大额请打开“精确计算”。</p>
 </section>
@@ -153,7 +156,7 @@ constexpr const char* kSawnSection = R"HTML(
 
 constexpr const char* kReportSection = R"HTML(
 <section id="report">
-<h2>报表使用说明</h2>
+<h2><a name="report"></a>报表使用说明</h2>
 <p>“报表”页把一个文件夹里保存的计算文件（.Kv）汇总成一张月报表：每个文件一行，最后是合计行。</p>
 
 <h3>平时怎样保存，月底才好做报表</h3>
@@ -168,11 +171,12 @@ constexpr const char* kReportSection = R"HTML(
 <li>“制作调货报表”：选择存放锯材计算文件的文件夹，列出捆数、材积、总价值、运费和实际价值。</li>
 <li>制作报表不会先清空：新的报表接在原有内容下面。要重新做，请先点“清空数据”。</li>
 <li>只读所选文件夹里的文件，不读子文件夹。</li>
+<li>做收货报表时，文件夹里的锯材计算表不算进去，这一行的备注写“不是收货单”；做调货报表时，原木清单的备注写“不是调货单”。打不开的文件备注写“无法读取”。</li>
 </ul>
 
 <h3>保存和打开报表</h3>
 <ul>
-<li>“保存”：先输入报表标题（如“2024年3月份收货清单报表”），标题显示在备注列的表头上，再选择保存位置，报表存为 .Kvy 文件。</li>
+<li>“保存”：先输入报表标题（已经填好本月的标题，如“2024年3月份收货清单报表”，可以改），标题显示在备注列的表头上，再选择保存位置，报表存为 .Kvy 文件。</li>
 <li>“打开”：打开以前保存的 .Kvy 报表，并提示报表的标题。</li>
 <li>“清空数据”：只留下表头。</li>
 </ul>
@@ -181,26 +185,28 @@ constexpr const char* kReportSection = R"HTML(
 
 constexpr const char* kCommonSection = R"HTML(
 <section id="common">
-<h2>保存、打开、精确计算与设置</h2>
+<h2><a name="common"></a>保存、打开、精确计算与其他</h2>
 
 <h3>保存和打开计算文件</h3>
 <ul>
 <li>原木页和锯材页的“保存”把整张清单存为 .Kv 计算文件，文件名默认是“客户单位”里的文字；制表单位和客户单位也一起存进文件。</li>
 <li>“打开”读回一个 .Kv 文件：清单恢复成保存时的样子，制表单位和客户单位也一起恢复。打不开的文件会提示原因，当前清单不会改变。</li>
-<li>保存失败时会提示，文件不会被写坏；关闭程序不会自动保存，没有保存的清单会丢失。</li>
-<li>制表单位、两个客户单位、字体、行高和列宽会自动记住，下次打开程序还在。</li>
+<li>原木清单和锯材计算表都存成 .Kv 文件：在原木页打开锯材计算表（或者反过来），程序会提示“这个文件不是……”，当前清单不会改变。</li>
+<li>选择文件的窗口会从这一页上次用过的文件夹开始。</li>
+<li>保存失败时会提示原因，原来的文件不会被写坏。</li>
+<li>关闭窗口时，如果原木清单、锯材表或报表有还没有保存的内容，程序会先问您是否仍然关闭；选“不关闭”就回到程序，可以先保存。</li>
+<li>制表单位、两个客户单位和列宽会自动记住，下次打开程序还在。</li>
 </ul>
 
 <h3>精确计算</h3>
-<p>顶部的“精确计算”按钮按下时，价值、卸码费和实际价值都精确到分（保留两位小数）；弹起时，每行价值只取整元。切换后原木清单和锯材表会马上按新的方式重新计算。程序每次启动时都不是精确计算。</p>
+<p>顶部的“精确计算”按钮按下时，价值、卸码费和实际价值都精确到分（保留两位小数）；弹起时，每行价值只取整元。一按按钮，原木清单和锯材表就马上按新的方式全部重新计算，这时保存存下的就是按钮所示的结果。程序每次启动时都不是精确计算。</p>
 
-<h3>打印和导出</h3>
-<p>“打印”先显示打印预览，可以输入表格标题，打印时带上制表单位；“导出到Execl”把当前表格存为电子表格文件。</p>
-
-<h3>设置表格</h3>
+<h3>看得清楚</h3>
 <ul>
-<li>“设置表格”可以改各页表格的字体、字号和行高。</li>
-<li>列宽请直接在表头处拖动；拖得很窄（不到 10 像素）的列会隐藏起来，并且下次启动仍然隐藏，可在“设置表格”里恢复默认列宽。</li>
+<li>格子太窄放不下的文字会缩小显示，再放不下就在末尾显示“…”；鼠标停在这一格上，可以看到完整的文字。</li>
+<li>该填数字的格里填的不全是数字（例如 5o、1,200、abc）时，这一格显示成橙色；计算时只取开头的数字（5o 按 5 算，1,200 按 1 算，abc 按 0 算），鼠标停在这一格上可以看到按多少算。</li>
+<li>窗口可以拉大，表格跟着变大，按钮位置不变。</li>
+<li>列宽请直接在表头处拖动；拖得很窄（不到 10 像素）的列会隐藏起来，下次启动仍然隐藏，可以在表头处再把它拖开。</li>
 </ul>
 </section>
 </main>
@@ -216,7 +222,7 @@ std::string_view InstructionsDocument() {
     return document;
 }
 
-bool ShowInstructions(PageServices& services, const std::string& programDir) {
+std::string ShowInstructions(PageServices& services, const std::string& programDir) {
     ClearCurrentCells(services);
 
     // The program's own folder first; an installed program usually may not
@@ -225,15 +231,18 @@ bool ShowInstructions(PageServices& services, const std::string& programDir) {
     if (!programDir.empty()) folders.push_back(PathFromUtf8(programDir));
     folders.push_back(services.settings.path().parent_path().parent_path());
 
+    std::string written;
     for (const fs::path& folder : folders) {
         const std::string path = Utf8FromPath(folder / PathFromUtf8(kInstructionsFileName));
         if (WriteFileAtomically(path, InstructionsDocument())) {
-            services.desktop.openWithDesktop(path);
-            return true;
+            written = path;
+            break;
         }
     }
-    // Nothing is shown: without a document there is nothing to open either.
-    return false;
+    // The help window shows the document from memory: a folder that takes
+    // no file, or a computer without a browser, still shows it.
+    services.desktop.showHelp(InstructionsDocument());
+    return written;
 }
 
 }  // namespace csb

@@ -1,8 +1,9 @@
 #pragma once
 
 // The "使用说明" command of all three pages: the program's own help document
-// (HTML, built into the program) is written out as 材算宝使用说明.html and
-// opened with the desktop's viewer.
+// (HTML, built into the program) is written out as 材算宝使用说明.html, for
+// the clerk to keep or print, and shown in the program's help window, which
+// needs no browser.
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ std::string_view InstructionsDocument();
 
 // Ends the grids' cursors and edits, writes the document into `programDir`
 // (UTF-8) or, when that folder cannot take it, beside the settings folder,
-// and asks the desktop to open it. When it cannot be written anywhere
-// nothing is opened and nothing is shown; returns whether it was opened.
-bool ShowInstructions(PageServices& services, const std::string& programDir);
+// and shows it in the help window, also when it could be written nowhere.
+// Returns the path written (UTF-8), or an empty text.
+std::string ShowInstructions(PageServices& services, const std::string& programDir);
 
 }  // namespace csb

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "grid/Grid.h"
+#include "pagekit/Calendar.h"
 #include "pagekit/Desktop.h"
 #include "pagekit/EditBox.h"
 #include "pagekit/SettingsStore.h"
+#include "pagekit/TableKind.h"
 
 namespace csb {
 
@@ -32,6 +34,11 @@ struct PageServices {
     // The folder of the running program (UTF-8), where the help document is
     // written; empty when unknown.
     std::string programDir{};
+    // What kind of document a loaded table is; each page knows only its own
+    // layout, so the Workbench, which sees all three, answers.
+    std::function<TableKind(const Grid&)> kindOf{};
+    // This month, read at the moment of use (tests fix it).
+    std::function<YearMonth()> thisMonth = CurrentMonth;
 };
 
 }  // namespace csb

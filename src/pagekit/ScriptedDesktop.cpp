@@ -16,6 +16,11 @@ void ScriptedDesktop::message(const std::string& text, const std::string& captio
     messages.push_back({text, caption});
 }
 
+bool ScriptedDesktop::ask(const Question& question) {
+    questions.push_back(question);
+    return Next(questionAnswers, false);
+}
+
 std::optional<std::string> ScriptedDesktop::openFile(const FileDialogRequest& request) {
     openFileRequests.push_back(request);
     return Next(openFileAnswers, std::optional<std::string>{});
@@ -86,5 +91,6 @@ void ScriptedDesktop::printPreview(Grid& grid, const PrintOptions& options) {
     previews.push_back({grid, options});
     if (onPreview) onPreview(grid, options);
 }
+void ScriptedDesktop::showHelp(std::string_view html) { helpShown.emplace_back(html); }
 
 }  // namespace csb

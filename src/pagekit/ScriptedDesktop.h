@@ -47,6 +47,7 @@ public:
     // Runs while the preview is open, on the grid it shows (what the clerk
     // does there: change margins, print, or a failure that throws).
     std::function<void(Grid&, const PrintOptions&)> onPreview;
+    std::deque<bool> questionAnswers;  // an empty queue answers "no"
 
     // ---- what was shown or asked --------------------------------------------
     std::vector<Message> messages;
@@ -58,11 +59,14 @@ public:
     std::vector<std::string> opened;
     int closeRequests = 0;
     std::vector<Preview> previews;
+    std::vector<Question> questions;
+    std::vector<std::string> helpShown;  // the documents shown
 
     // The grid most recently given the focus, or nullptr.
     Grid* focusedGrid() const { return focusRequests.empty() ? nullptr : focusRequests.back(); }
 
     void message(const std::string& text, const std::string& caption) override;
+    bool ask(const Question& question) override;
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     std::string chooseFolder(const std::string& prompt) override;
@@ -70,6 +74,7 @@ public:
                                         const std::string& initialText) override;
     void focusGrid(Grid& grid) override;
     void openWithDesktop(const std::string& pathOrUrl) override;
+    void showHelp(std::string_view html) override;
     void closeMainWindow() override;
     void printPreview(Grid& grid, const PrintOptions& options) override;
     // Posted work waits until the test runs it, the way a real window runs

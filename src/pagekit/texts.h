@@ -24,6 +24,14 @@ inline constexpr const char* kSignature = "制表人签名：";
 inline constexpr const char* kDefaultFace = "黑体";
 inline constexpr int kDefaultFontSize = 14;
 
+// The note of a number cell whose text is not wholly a number: the number
+// the rules read from it stands between the two.
+inline constexpr const char* kOddNumberRead = "这一格不全是数字，计算时按 ";
+inline constexpr const char* kOddNumberEnd = " 算";
+
+// The context menu of a line of the log list and the sawn sheet.
+inline constexpr const char* kDeleteLine = "删除此行";
+
 }  // namespace csb::text
 
 // Keys of the settings file, section "程序配置".

@@ -69,18 +69,22 @@ void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const Q
 
     QColor background = fixed ? kHeaderBackground : ToQColor(settings.defaultBackground);
     if (cell.background != kDefaultColor) background = ToQColor(cell.background);
+    if (style.background.isValid()) background = style.background;
     painter.fillRect(rect, background);
 
     if (!cell.text.empty()) {
-        painter.setFont(ToQFont(cell.font, style.fontScale));
         painter.setPen(
             ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
         int flags = static_cast<int>(CellAlignment(cell.format));
         if (cell.format & fmt::SingleLine) flags |= Qt::TextSingleLine;
         const QRect textRect = rect.adjusted(style.padding, 0, -style.padding, 0);
+        QString text = ToQString(cell.text);
+        QFont font = ToQFont(cell.font, style.fontScale);
+        if (style.fitText) style.fitText(text, font, textRect.width());
+        painter.setFont(font);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(textRect, flags, ToQString(cell.text));
+        painter.drawText(textRect, flags, text);
         painter.restore();
     }
 

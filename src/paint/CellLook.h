@@ -36,6 +36,12 @@ struct CellStyle {
     double fontScale = 1;  // device units per screen pixel of the cell's font
     int padding = 3;       // room between the cell's side and its text
     int lineWidth = 0;     // grid lines; 0 draws one device pixel
+    // Drawn instead of the cell's own background when valid (a cell the view
+    // marks, say).
+    QColor background;
+    // Makes a text that is wider than its room fit (smaller, or cut); without
+    // it a text is drawn as it is and clipped at the cell's edges.
+    void (*fitText)(QString& text, QFont& font, int width) = nullptr;
 };
 
 // One cell (or a merge's master over the merge's rectangle): background,

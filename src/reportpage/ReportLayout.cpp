@@ -4,10 +4,17 @@
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/StyleSettings.h"
+#include "pagekit/TableKind.h"
 #include "pagekit/texts.h"
 #include "reportpage/texts.h"
 
 namespace csb {
+
+bool IsReport(const Grid& table) {
+    // The remarks header carries the title of a saved report: the others tell.
+    return HasHeaderRow(table, kReportColumns, reporttext::kReceiptHeaders) ||
+           HasHeaderRow(table, kReportColumns, reporttext::kTransferHeaders);
+}
 
 void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStoredWidths) {
     grid.setColumnWidth(0, 213);

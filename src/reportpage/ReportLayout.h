@@ -20,6 +20,10 @@ inline constexpr int kName = 0, kPieces = 1, kVolume = 2, kValue = 3, kFee = 4, 
                      kTitle = 7;
 }
 
+// A table with the report's eight columns and the header row of either
+// report (a report file, whatever its name).
+bool IsReport(const Grid& table);
+
 // Widths (0: 213, 1 and 6: 80, 7: hidden), the receipt headers (fixed
 // cells), the red remarks column, the stored font, bold and centred
 // everywhere, the stored row height and, when asked, the stored column

@@ -1,6 +1,7 @@
 #include "reportpage/ReportPage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "base/FileIo.h"
 #include "base/Numbers.h"
 #include "base/TextCodec.h"
+#include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
 #include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
@@ -38,6 +40,10 @@ struct ReportPage::Kind {
     bool undoNoFeeShift;
     const char* piecesUnit;
     const char* feeTotalPrefix;
+    // The calculation files the report reads, and the remark of a row whose
+    // file is of another kind.
+    TableKind reads;
+    const char* otherKindRemark;
 };
 
 namespace {
@@ -50,12 +56,22 @@ constexpr Color kRed = Rgb(255, 0, 0);
 constexpr int kReportFontSize = 14;
 constexpr const char* kReportFace = "黑体";
 
-const ReportPage::Kind kReceipt{
-    reporttext::kReceiptFolderPrompt, reporttext::kReceiptHeaders, {8, 7, 6, 5, 4}, true,
-    reporttext::kPiecesUnit,          reporttext::kFeeTotalPrefix};
-const ReportPage::Kind kTransfer{
-    reporttext::kTransferFolderPrompt, reporttext::kTransferHeaders,   {9, 7, 5, 4, 3}, false,
-    reporttext::kBundlesUnit,          reporttext::kFreightTotalPrefix};
+const ReportPage::Kind kReceipt{reporttext::kReceiptFolderPrompt,
+                                reporttext::kReceiptHeaders,
+                                {8, 7, 6, 5, 4},
+                                true,
+                                reporttext::kPiecesUnit,
+                                reporttext::kFeeTotalPrefix,
+                                TableKind::LogList,
+                                reporttext::kNotReceiptList};
+const ReportPage::Kind kTransfer{reporttext::kTransferFolderPrompt,
+                                 reporttext::kTransferHeaders,
+                                 {9, 7, 5, 4, 3},
+                                 false,
+                                 reporttext::kBundlesUnit,
+                                 reporttext::kFreightTotalPrefix,
+                                 TableKind::SawnSheet,
+                                 reporttext::kNotTransferList};
 
 char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
@@ -180,6 +196,14 @@ bool ReportPage::makeReport(const Kind& kind) {
             m_report.setText(row, reportcol::kRemark, reporttext::kUnreadable);
             continue;
         }
+        // A list of the other kind has its totals in other columns: read as
+        // this kind's, a freight would come out as a fee, say. Its row says
+        // so and adds nothing.
+        const TableKind found = m_services.kindOf ? m_services.kindOf(m_work) : TableKind::Unknown;
+        if (found != kind.reads && found != TableKind::Unknown) {
+            m_report.setText(row, reportcol::kRemark, kind.otherKindRemark);
+            continue;
+        }
         for (int k = 0; k < kCopiedColumns; ++k)
             m_report.setText(row, 1 + k, m_work.text(rows - 3, columns - kind.fromEnd[k]));
 
@@ -227,8 +251,9 @@ void ReportPage::clearData() {
 
 bool ReportPage::open() {
     const auto path =
-        m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}, {}});
+        m_services.desktop.openFile({reporttext::kOpenTitle, reporttext::kOpenFilter, {}, {}, m_folder});
     if (!path) return false;
+    m_folder = FolderOf(*path);
 
     std::string reason;
     if (!TableFile::Load(m_report, *path, &reason)) {
@@ -253,7 +278,7 @@ bool ReportPage::save() {
     std::optional<std::string> title;
     for (;;) {
         title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kTitlePrompt,
-                                            reporttext::kTitleInitial);
+                                            SuggestedReportTitle(m_services.thisMonth()));
         if (!title) return false;
         if (!title->empty()) break;
         m_services.desktop.message(reporttext::kTitleRequired, reporttext::kCaption);
@@ -265,8 +290,9 @@ bool ReportPage::save() {
     m_report.setText(0, m_report.columnCount() - 1, *title);
 
     const auto path = m_services.desktop.saveFile(
-        {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}, {}});
+        {reporttext::kSaveTitle, reporttext::kSaveFilter, reporttext::kExtension, {}, m_folder});
     if (!path) return false;
+    m_folder = FolderOf(*path);
 
     std::string reason;
     if (!TableFile::Save(m_report, *path, &reason)) {
@@ -282,7 +308,7 @@ void ReportPage::print() {
     std::optional<std::string> title;
     for (;;) {
         title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kPrintTitlePrompt,
-                                            reporttext::kTitleInitial);
+                                            SuggestedReportTitle(m_services.thisMonth()));
         if (!title) return;
         if (!title->empty()) break;
         m_services.desktop.message(reporttext::kPrintTitleRequired, reporttext::kCaption);
@@ -299,6 +325,12 @@ void ReportPage::print() {
         .rowHeightKey = nullptr,
     };
     PrintWithSignatures(m_services, m_report, kDress, *title);
+}
+
+std::string SuggestedReportTitle(YearMonth month) {
+    char title[128];
+    std::snprintf(title, sizeof title, reporttext::kTitleForMonth, month.year, month.month);
+    return title;
 }
 
 void ReportPage::instructions() { ShowInstructions(m_services, m_services.programDir); }

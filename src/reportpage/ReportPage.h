@@ -5,6 +5,8 @@
 // hidden WorkGrid), and the commands that clear, open and save the report.
 // Attaches its column-width handler to ReportGrid when constructed.
 
+#include <string>
+
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
 
@@ -28,7 +30,7 @@ public:
     void clearData();
     // "打开": a report file replaces the sheet. Returns true when one was opened.
     bool open();
-    // "保存": asks for a title until one is given, writes it into the header,
+    // "保存": asks for a title (suggesting this month's) until one is given, writes it into the header,
     // asks for a file and writes the sheet. Returns true when the file was
     // written.
     bool save();
@@ -63,6 +65,10 @@ private:
     Grid& m_report;
     Grid& m_work;
     SavedTexts m_saved;
+    std::string m_folder;  // where the page's file dialogs start
 };
+
+// The title the save command suggests: "<year>年<month>月份收货清单报表".
+std::string SuggestedReportTitle(YearMonth month);
 
 }  // namespace csb

@@ -33,6 +33,11 @@ inline constexpr const char* kFeeTotalPrefix = "=码费";
 inline constexpr const char* kFreightTotalPrefix = "-运费";
 // The remark of a row whose file could not be read as a calculation file.
 inline constexpr const char* kUnreadable = "无法读取";
+// The remark of a row whose file is a document of another kind (a sawn
+// sheet in a receipt report, a log list in a transfer report, a report):
+// nothing is read from it.
+inline constexpr const char* kNotReceiptList = "不是收货单";
+inline constexpr const char* kNotTransferList = "不是调货单";
 
 // Opening and saving report files.
 inline constexpr const char* kCaption = "提示：";
@@ -43,7 +48,8 @@ inline constexpr const char* kSaveFilter = "保存文件(*.Kvy)|*.Kvy";
 inline constexpr const char* kSaveTitle = "请选择您将要保存的文件到哪个目录并输入文件名";
 inline constexpr const char* kExtension = "Kvy";
 inline constexpr const char* kTitlePrompt = "请输入您将要保存的收货清单报表的标题！";
-inline constexpr const char* kTitleInitial = "2014年12月份收货清单报表";
+// The title suggested is this month's: year, then month.
+inline constexpr const char* kTitleForMonth = "%d年%d月份收货清单报表";
 inline constexpr const char* kTitleRequired = "您必须输入您将要保存的收货清单报表的标题，才能保存！";
 // Printing: the title prompt and the company row's prefix (with its space).
 inline constexpr const char* kPrintTitlePrompt = "请输入您的收货清单报表的标题！";

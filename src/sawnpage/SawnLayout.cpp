@@ -3,10 +3,17 @@
 #include "grid/Grid.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StyleSettings.h"
+#include "pagekit/TableKind.h"
 #include "pagekit/texts.h"
 #include "sawnpage/texts.h"
 
 namespace csb {
+
+bool IsSawnNumberCell(const Grid& sheet, int row, int column) {
+    return row >= 1 && row <= sheet.rowCount() - 2 && column >= sawncol::kLength && column <= sawncol::kValue;
+}
+
+bool IsSawnSheet(const Grid& table) { return HasHeaderRow(table, kSawnColumns, sawntext::kHeaders); }
 
 void LayoutSawnGrid(Grid& grid) {
     grid.setColumnWidth(kSawnColumns - 1, 0);

@@ -26,8 +26,14 @@ inline constexpr int kLabel = 0, kBundles = 1, kVolume = 3, kValue = 5, kFreight
 // The style reaches rows 0 to 18 only; rows added beyond keep the defaults.
 inline constexpr int kSawnStyledLastRow = 18;
 
-// Hidden column 9, headers in row 0 (fixed cells), widths of columns 5 to 8,
-// the merges of the last row (columns 1-2 and 3-4) and its first totals texts.
+// The cells meant to hold numbers: a line's length to value (not its remark).
+bool IsSawnNumberCell(const Grid& sheet, int row, int column);
+
+// A table with the sheet's ten columns and its header row.
+bool IsSawnSheet(const Grid& table);
+
+// Hidden column 9, headers in row 0 (fixed cells), widths of columns 5 to 8, the merges of
+// the last row (columns 1-2 and 3-4) and its first totals texts.
 void LayoutSawnGrid(Grid& grid);
 // Font size and face from the settings, bold and centred over rows 0 to 18,
 // columns 0 to 8; column 8 red in every row; the stored row height.

@@ -21,6 +21,8 @@ using namespace sawncol;
 namespace {
 
 constexpr int kFirstDataRow = 1;
+const CalculationFileKind kSawnFiles{TableKind::SawnSheet, sawntext::kFileDialogTitle, sawntext::kFileDialogTitle,
+                                     sawntext::kOtherKind};
 
 std::string TotalText(const std::string& number, const char* unit) { return "=" + number + unit; }
 
@@ -136,16 +138,14 @@ void SawnPage::addRow() {
 
 bool SawnPage::open() {
     ClearCurrentCells(m_services);
-    if (!OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle))
-        return false;
+    if (!OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder)) return false;
     markSaved();
     return true;
 }
 
 bool SawnPage::save() {
     ClearCurrentCells(m_services);
-    if (!SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, sawntext::kFileDialogTitle))
-        return false;
+    if (!SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder)) return false;
     markSaved();
     return true;
 }
@@ -187,5 +187,18 @@ void SawnPage::print() {
 void SawnPage::instructions() { ShowInstructions(m_services, m_services.programDir); }
 
 bool SawnPage::exportToSheet() { return ExportGridToWorkbook(m_services.desktop, m_sawn); }
+
+bool SawnPage::deleteLine(int row) {
+    if (!isLine(row)) return false;
+    if (m_sawn.isEditing() && m_sawn.currentRow() != row) m_sawn.endEdit(true);
+    m_sawn.deleteRow(row);
+    // A sheet without lines would keep the deleted line's totals: an empty
+    // line takes its place and the totals come to zero.
+    if (m_sawn.rowCount() < 3) m_sawn.insertRow(m_sawn.rowCount() - 1);
+    // Lines move up into the rows the style reaches.
+    ApplySawnGridStyle(m_sawn, m_services.settings);
+    recalculate();
+    return true;
+}
 
 }  // namespace csb

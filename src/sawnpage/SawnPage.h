@@ -4,6 +4,8 @@
 // values and totals are recomputed every time its cursor moves, and the
 // page's commands. Attaches its handlers to SawnGrid when constructed.
 
+#include <string>
+
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
 
@@ -18,7 +20,8 @@ public:
     // Commands of the page's buttons.
     void addRow();  // "增加行"
     // "打开": true when a file replaced the sheet (a file that cannot be
-    // read is named in a message and changes nothing).
+    // read, or a list of the log page, is named in a message and changes
+    // nothing).
     bool open();
     // "保存": true when the file was written (a failure is named in a message).
     bool save();
@@ -27,6 +30,11 @@ public:
     void instructions();  // "使用说明"
     // "导出到Execl": true when the workbook was written.
     bool exportToSheet();
+    // "删除此行": removes one line of the sheet and recalculates it. The
+    // header and the totals row are not lines: refused (false). The sheet
+    // keeps at least one line to type into.
+    bool deleteLine(int row);
+    bool isLine(int row) const { return row >= 1 && row <= m_sawn.rowCount() - 2; }
 
     // True when the sheet holds lines and texts that were not saved since it
     // was last saved, opened or cleared: what closing the window would lose.
@@ -44,6 +52,7 @@ private:
     PageServices& m_services;
     Grid& m_sawn;
     SavedTexts m_saved;
+    std::string m_folder;  // where the page's file dialogs start
 };
 
 }  // namespace csb

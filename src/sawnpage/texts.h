@@ -32,5 +32,7 @@ inline constexpr const char* kOverLimit =
     "您单行计算的价值超出10亿啦，无法正确显示，如需单行计算10亿以上，请使用精确计算!";
 // The one file dialog of the page serves opening and saving alike.
 inline constexpr const char* kFileDialogTitle = "请选择您将要保存的文件到哪个目录并输入文件名";
+// Followed by the file's path.
+inline constexpr const char* kOtherKind = "这个文件不是锯材计算表（是原木计算清单或报表），列表没有改变：";
 
 }  // namespace csb::sawntext

@@ -5,6 +5,7 @@
 
 #include "base/FileIo.h"
 #include "base/TextCodec.h"
+#include "tables/texts.h"
 
 namespace csb::TableFile {
 
@@ -200,18 +201,18 @@ private:
         return false;
     }
     bool need(std::size_t bytes, const char* what) {
-        if (m_in.left() < bytes) return fail(std::string("file ends inside the ") + what);
+        if (m_in.left() < bytes) return fail(std::string(tabletext::kDamaged) + what + tabletext::kEndsInside);
         return true;
     }
     // A count of records of at least minSize bytes each.
     bool checkCount(std::int32_t count, std::size_t minSize, const char* what) {
-        if (count < 0) return fail(std::string("negative number of ") + what);
+        if (count < 0) return fail(std::string(tabletext::kDamaged) + what + tabletext::kNegativeCount);
         return need(static_cast<std::size_t>(count) * minSize, what);
     }
     bool checkCell(std::int32_t row, std::int32_t column, const char* what, std::int32_t index) {
         if (m_grid.isValid(row, column)) return true;
-        return fail(std::string(what) + " record " + std::to_string(index) + " names cell (" +
-                    std::to_string(row) + ", " + std::to_string(column) + ") outside the grid");
+        return fail(std::string(tabletext::kDamaged) + what + tabletext::kRecordOutside + " (" + std::to_string(index) +
+                    ": " + std::to_string(row) + ", " + std::to_string(column) + ")");
     }
 
     bool readSettings();
@@ -235,17 +236,17 @@ private:
 
 bool Parser::run(std::size_t fileSize) {
     if (fileSize < kMinimumFileSize)
-        return fail("file is shorter than " + std::to_string(kMinimumFileSize) + " bytes");
-    if (m_in.take(4) != kMagic) return fail("not a table file (no TBLD mark)");
+        return fail(tabletext::kTooShort + std::to_string(kMinimumFileSize) + tabletext::kTooShortEnd);
+    if (m_in.take(4) != kMagic) return fail(tabletext::kNoMark);
     m_version = m_in.i32();
     m_in.take(4);  // two reserved 16-bit fields
     if (m_version < 1 || m_version > kVersion)
-        return fail("table file version " + std::to_string(m_version) + " is not supported");
+        return fail(tabletext::kVersion + std::to_string(m_version) + tabletext::kVersionEnd);
     return readSettings() && readSizes() && readEditors() && readMerges() && readCells() && readAttributes();
 }
 
 bool Parser::readSettings() {
-    if (!need(SettingsBlockSize(m_version), "settings block")) return false;
+    if (!need(SettingsBlockSize(m_version), tabletext::kSettingsPart)) return false;
     m_rows = m_in.i32();
     m_columns = m_in.i32();
     const std::int32_t fixedRows = m_in.i32();
@@ -287,9 +288,9 @@ bool Parser::readSettings() {
         for (std::int32_t& margin : p.margins) margin = m_in.i32();
     }
 
-    if (m_rows < 0) return fail("negative row count");
-    if (m_columns < 0) return fail("negative column count");
-    if (fixedRows < 0 || fixedColumns < 0) return fail("negative fixed row or column count");
+    if (m_rows < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeRows);
+    if (m_columns < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeColumns);
+    if (fixedRows < 0 || fixedColumns < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeFixed);
 
     m_grid.settings() = s;
     m_grid.setFixedRows(fixedRows);
@@ -302,10 +303,9 @@ bool Parser::readSettings() {
 bool Parser::readSizes() {
     const auto rows = static_cast<std::size_t>(m_rows);
     const auto columns = static_cast<std::size_t>(m_columns);
-    if (!need(rows * 4, "row heights") || !need(rows * 4 + columns * 4, "column widths")) return false;
+    if (!need(rows * 4, tabletext::kRowHeightsPart) || !need(rows * 4 + columns * 4, tabletext::kColumnWidthsPart)) return false;
     if (static_cast<std::int64_t>(m_rows) * m_columns > kMaximumCells)
-        return fail("a grid of " + std::to_string(m_rows) + " rows by " + std::to_string(m_columns) +
-                    " columns is too large");
+        return fail(tabletext::kTooLarge + std::to_string(m_rows) + " × " + std::to_string(m_columns));
 
     m_grid.setColumnCount(m_columns);
     m_grid.setRowCount(m_rows);
@@ -317,9 +317,9 @@ bool Parser::readSizes() {
 }
 
 bool Parser::readEditors() {
-    if (!checkCount(m_counts.editors, kEditorSize, "column editors")) return false;
+    if (!checkCount(m_counts.editors, kEditorSize, tabletext::kEditorsPart)) return false;
     for (std::int32_t i = 0; i < m_counts.editors; ++i) {
-        if (!need(kEditorSize, "column editors")) return false;
+        if (!need(kEditorSize, tabletext::kEditorsPart)) return false;
         ColumnEditor e;
         e.column = m_in.i32();
         e.kind = m_in.i32();
@@ -328,7 +328,7 @@ bool Parser::readEditors() {
         e.valueC = m_in.i32();
         e.valueD = m_in.i32();
         const std::int32_t items = m_in.i32();
-        if (!checkCount(items, kEditorItem, "column editor items")) return false;
+        if (!checkCount(items, kEditorItem, tabletext::kEditorItemsPart)) return false;
         e.items.reserve(static_cast<std::size_t>(items));
         for (std::int32_t k = 0; k < items; ++k) e.items.emplace_back(m_in.field(kEditorItem));
         m_grid.columnEditors().push_back(std::move(e));
@@ -337,7 +337,7 @@ bool Parser::readEditors() {
 }
 
 bool Parser::readMerges() {
-    if (!checkCount(m_counts.merges, kMergeSize, "merge records")) return false;
+    if (!checkCount(m_counts.merges, kMergeSize, tabletext::kMergesPart)) return false;
     auto& merges = m_grid.mergesRef();
     merges.reserve(static_cast<std::size_t>(m_counts.merges));
     for (std::int32_t i = 0; i < m_counts.merges; ++i) {
@@ -350,7 +350,7 @@ bool Parser::readMerges() {
         m.right = m_in.i32();
         const bool inside = m_grid.isValid(m.top, m.left) && m_grid.isValid(m.bottom, m.right) &&
                             m.top <= m.bottom && m.left <= m.right && m.contains(m.masterRow, m.masterColumn);
-        if (!inside) return fail("merge record " + std::to_string(i) + " lies outside the grid");
+        if (!inside) return fail(std::string(tabletext::kDamaged) + tabletext::kMergeOutside + " (" + std::to_string(i) + ")");
         merges.push_back(m);
     }
     return true;
@@ -361,28 +361,28 @@ bool Parser::readCells() {
     // one-byte text, then the check state and picture size.
     const std::size_t textSize = m_version >= 6 ? 4 + 1 : kOldTextField;
     const std::size_t minimum = 8 + textSize + 8;
-    if (!checkCount(m_counts.cells, minimum, "cell records")) return false;
+    if (!checkCount(m_counts.cells, minimum, tabletext::kCellsPart)) return false;
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
-        if (!need(12, "cell records")) return false;
+        if (!need(12, tabletext::kCellsPart)) return false;
         const std::int32_t row = m_in.i32();
         const std::int32_t column = m_in.i32();
-        if (!checkCell(row, column, "cell", i)) return false;
+        if (!checkCell(row, column, tabletext::kCellPart, i)) return false;
         Cell& cell = m_grid.cellRef(row, column);
         std::size_t length = kOldTextField;
         if (m_version >= 6) {
             const std::int32_t stored = m_in.i32();
             // The length counts the terminating zero, so even an empty text has 1.
             if (stored <= 0)
-                return fail("cell record " + std::to_string(i) + " has text length " +
-                            std::to_string(stored));
+                return fail(std::string(tabletext::kDamaged) + tabletext::kBadTextLength + " (" +
+                            std::to_string(i) + ": " + std::to_string(stored) + ")");
             length = static_cast<std::size_t>(stored);
         }
-        if (!need(length + 8, "cell records")) return false;
+        if (!need(length + 8, tabletext::kCellsPart)) return false;
         cell.text = m_in.text(length);
         cell.checkState = m_in.i32();
         const std::int32_t pictureSize = m_in.i32();
-        if (pictureSize < 0) return fail("cell record " + std::to_string(i) + " has a negative picture size");
-        if (!need(static_cast<std::size_t>(pictureSize), "cell records")) return false;
+        if (pictureSize < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativePicture + " (" + std::to_string(i) + ")");
+        if (!need(static_cast<std::size_t>(pictureSize), tabletext::kCellsPart)) return false;
         cell.picture = std::string(m_in.take(static_cast<std::size_t>(pictureSize)));
     }
     return true;
@@ -404,16 +404,16 @@ bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const bool ok =
-        readList(n.fonts, kFontRecordSize, "font", [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
-        readList(n.backgrounds, v, "background colour", [&](Cell& c) { c.background = m_in.u32(); }) &&
-        readList(n.textColors, v, "text colour", [&](Cell& c) { c.textColor = m_in.u32(); }) &&
-        readList(n.formats, v, "format", [&](Cell& c) { c.format = m_in.u32(); }) &&
-        readList(n.attributeA, v, "attribute A", [&](Cell& c) { c.attributeA = m_in.i32(); }) &&
-        readList(n.margins, v, "margin", [&](Cell& c) { c.margin = m_in.i32(); }) &&
-        readList(n.flagB, v, "flag B", [&](Cell& c) { c.flagB = m_in.i32(); }) &&
-        readList(n.states, v, "state", [&](Cell& c) { c.state = m_in.u32(); });
-    return ok && readRules(n.rulesA, m_grid.rulesA(), "rule A records") &&
-           readRules(n.rulesB, m_grid.rulesB(), "rule B records");
+        readList(n.fonts, kFontRecordSize, tabletext::kFontPart, [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
+        readList(n.backgrounds, v, tabletext::kBackgroundPart, [&](Cell& c) { c.background = m_in.u32(); }) &&
+        readList(n.textColors, v, tabletext::kTextColorPart, [&](Cell& c) { c.textColor = m_in.u32(); }) &&
+        readList(n.formats, v, tabletext::kFormatPart, [&](Cell& c) { c.format = m_in.u32(); }) &&
+        readList(n.attributeA, v, tabletext::kAttributeAPart, [&](Cell& c) { c.attributeA = m_in.i32(); }) &&
+        readList(n.margins, v, tabletext::kMarginPart, [&](Cell& c) { c.margin = m_in.i32(); }) &&
+        readList(n.flagB, v, tabletext::kFlagBPart, [&](Cell& c) { c.flagB = m_in.i32(); }) &&
+        readList(n.states, v, tabletext::kStatePart, [&](Cell& c) { c.state = m_in.u32(); });
+    return ok && readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) &&
+           readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart);
 }
 
 bool Parser::readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what) {

@@ -9,7 +9,7 @@
 // A load either replaces the grid's whole content or leaves the grid exactly
 // as it was; a save either replaces the file whole or leaves it as it was.
 // Neither shows anything: the caller decides what to tell the user, from the
-// short English reason a failure gives.
+// short reason (in Chinese) a failure gives.
 
 #include <cstddef>
 #include <cstdint>

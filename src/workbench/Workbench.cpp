@@ -46,6 +46,14 @@ Workbench::Workbench(SettingsStore& settings, Desktop& desktop)
     bindBoxToKey(logCustomerBox, key::kLogCustomer);
     bindBoxToKey(sawnCustomerBox, key::kSawnCustomer);
 
+    // Each page knows its own layout only; a loaded table is told apart here.
+    m_services.kindOf = [](const Grid& table) {
+        if (IsLogList(table)) return TableKind::LogList;
+        if (IsSawnSheet(table)) return TableKind::SawnSheet;
+        if (IsReport(table)) return TableKind::Report;
+        return TableKind::Unknown;
+    };
+
     // Page objects are built here, after the grids and boxes they attach to:
     m_logPage = std::make_unique<LogPage>(m_services);
     m_sawnPage = std::make_unique<SawnPage>(m_services);
@@ -117,6 +125,23 @@ void Workbench::clickPrecise() {
     m_logPage->recalculate();
     focus(sawnGrid);
     m_sawnPage->recalculate();
+}
+
+std::vector<std::string> Workbench::unsavedPages() const {
+    std::vector<std::string> names;
+    if (m_logPage->modified()) names.emplace_back(text::kUnsavedLogList);
+    if (m_sawnPage->modified()) names.emplace_back(text::kUnsavedSawnSheet);
+    if (m_reportPage->modified()) names.emplace_back(text::kUnsavedReport);
+    return names;
+}
+
+bool Workbench::mayClose() {
+    const std::vector<std::string> names = unsavedPages();
+    if (names.empty()) return true;
+    std::string question;
+    for (const std::string& name : names) question += (question.empty() ? "" : text::kNameSeparator) + name;
+    question += text::kUnsavedQuestion;
+    return m_desktop.ask({question, text::kCaption, text::kCloseAnyway, text::kDoNotClose});
 }
 
 Color Workbench::drawColor() {

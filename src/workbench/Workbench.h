@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/Grid.h"
 #include "pagekit/EditBox.h"
@@ -82,6 +83,15 @@ public:
     UpdateChecks& updateChecks() { return *m_updates; }
     // Whether a list, sheet or report holds entries that closing would lose.
     bool hasUnsavedWork() const;
+
+    // ---- closing -----------------------------------------------------------
+    // The pages holding entries not saved since they were typed, opened, made
+    // or cleared (their names, as the clerk knows them); empty when closing
+    // loses nothing.
+    std::vector<std::string> unsavedPages() const;
+    // The window is asked to close: when a page holds unsaved entries the
+    // clerk is asked whether to close anyway. True when it may close.
+    bool mayClose();
 
     // ---- focus -------------------------------------------------------------
     // Gives a grid the keyboard focus: the desktop moves it there and the

@@ -65,6 +65,16 @@ inline constexpr const char* kSampleSawnCustomer = "调柯老板杉木锯材";
 inline constexpr const char* kInputOk = "确认输入(&O)";
 inline constexpr const char* kInputCancel = "取消(&C)";
 
+// Closing the window while a page holds entries not saved: the pages'
+// names joined by "、", then the question.
+inline constexpr const char* kUnsavedLogList = "原木清单";
+inline constexpr const char* kUnsavedSawnSheet = "锯材表";
+inline constexpr const char* kUnsavedReport = "报表";
+inline constexpr const char* kNameSeparator = "、";
+inline constexpr const char* kUnsavedQuestion = "还没有保存，关闭后会丢失。\n仍然关闭吗？";
+inline constexpr const char* kCloseAnyway = "关闭";
+inline constexpr const char* kDoNotClose = "不关闭";
+
 inline constexpr const char* kSettingsNotCreated =
     "由于您的电脑操作系统有限制，您使用本软件可能会有所限制，请您联系作者解决此问题！";
 

@@ -61,12 +61,13 @@ TEST_F(InstructionsTest, WrittenIntoTheProgramFolderOrBesideTheSettingsAndOpened
         const fs::path expected = c.expectedFolder / "材算宝使用说明.html";
         // An old document is replaced.
         std::ofstream(expected, std::ios::binary) << "old";
-        m_desktop.opened.clear();
+        m_desktop.helpShown.clear();
         m_bench->setProgramDir(c.programDir.string());
 
-        m_bench->sawnPage().instructions();
+        EXPECT_EQ(ShowInstructions(m_bench->services(), m_bench->programDir()), expected.string());
 
-        EXPECT_EQ(m_desktop.opened, std::vector<std::string>{expected.string()});
+        EXPECT_EQ(m_desktop.helpShown, std::vector<std::string>{std::string(InstructionsDocument())});
+        EXPECT_TRUE(m_desktop.opened.empty());  // the help window needs no browser
         EXPECT_EQ(test::ReadWholeFile(expected), InstructionsDocument());
         EXPECT_TRUE(m_desktop.messages.empty());
     }
@@ -89,7 +90,7 @@ TEST_F(InstructionsTest, EndsTheCursorsAndKeepsWhatWasTyped) {
     EXPECT_FALSE(m_bench->logGrid.hasCurrentCell());
 }
 
-TEST_F(InstructionsTest, NothingOpenedWhenItCannotBeWrittenAnywhere) {
+TEST_F(InstructionsTest, ShownEvenWhenItCannotBeWrittenAnywhere) {
     // A drive below a plain file: neither the settings folders nor the
     // document's fallback folder can exist.
     const fs::path blocker = m_drive.root() / "file";
@@ -100,8 +101,8 @@ TEST_F(InstructionsTest, NothingOpenedWhenItCannotBeWrittenAnywhere) {
     m_bench->setProgramDir((blocker / "program").string());
 
     PageServices& services = m_bench->services();
-    EXPECT_FALSE(ShowInstructions(services, m_bench->programDir()));
-    EXPECT_TRUE(m_desktop.opened.empty());
+    EXPECT_EQ(ShowInstructions(services, m_bench->programDir()), "");
+    EXPECT_EQ(m_desktop.helpShown.size(), 1u);
     EXPECT_TRUE(m_desktop.messages.empty());
 }
 

@@ -209,6 +209,24 @@ TEST_F(LogPageTest, OverLimitLineWarnsOnEveryPassOnlyWithoutPreciseMode) {
     EXPECT_EQ(m_desktop.messages.size(), 2u);
 }
 
+TEST_F(LogPageTest, DeletingALineRecalculatesAndSparesHeaderAndTotals) {
+    enterLot(kExampleLot, "12", false);
+    for (int row : {-1, 0, 4, 5}) EXPECT_FALSE(page().deleteLine(row)) << row;
+    EXPECT_EQ(list().rowCount(), 5);
+
+    ASSERT_TRUE(page().deleteLine(2));
+    EXPECT_EQ(list().rowCount(), 4);
+    EXPECT_EQ(list().text(2, logcol::kDiameter), "8");
+    // 2160 + 100 yuan over 1.665 m3: the fee 19.98 becomes 20.
+    EXPECT_EQ(totals(), (Row{"合计", "=15支", "=1.6650立方", "=2260元", "-码费20元", "=2240元"}));
+    EXPECT_TRUE(page().modified());
+
+    ASSERT_TRUE(page().deleteLine(1));
+    ASSERT_TRUE(page().deleteLine(1));
+    EXPECT_FALSE(page().deleteLine(1));  // only the totals row is left
+    EXPECT_EQ(totals(), (Row{"合计", "", "= 支", "= 立方", "", "= 元"}));
+}
+
 TEST_F(LogPageTest, ClearListLeavesThePlaceholdersAndTheNextLineGoesToRowOne) {
     enterLot(kExampleLot, "12", false);
     list().setText(1, logcol::kRemark, "remark");
@@ -277,6 +295,76 @@ TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     EXPECT_EQ(bench().logCustomerBox.text(), "收购柯老板原杉木");
     EXPECT_EQ(m_store->read("收货客户单位"), "收购柯老板原杉木");
     EXPECT_EQ(m_store->read("制表单位"), "林场");
+}
+
+TEST_F(LogPageTest, ReopenedLotKeepsItsUnloadingFee) {
+    enterLot(kExampleLot, "12", false);
+    const Row before = totals();
+    const fs::path file = m_drive.root() / "甲.Kv";
+    m_desktop.saveFileAnswers.push_back(file.string());
+    ASSERT_TRUE(page().save());
+
+    // Only the saved copy keeps the rate, in the hidden cell of its totals row.
+    Grid saved;
+    ASSERT_TRUE(TableFile::Load(saved, file.string()));
+    EXPECT_EQ(saved.text(4, logcol::kParking), "12");
+    EXPECT_EQ(list().text(4, logcol::kParking), "");
+
+    page().clearList();
+    page().clearInput();
+    m_desktop.openFileAnswers.push_back(file.string());
+    ASSERT_TRUE(page().open());
+    EXPECT_EQ(input().text(kInputRow, inputcol::kFee), "12");
+    EXPECT_EQ(list().text(4, logcol::kParking), "");
+    EXPECT_FALSE(page().modified());
+
+    // The first click into the list recalculates with the fee, as saved.
+    bench().focus(list());
+    list().setCurrentCell(2, logcol::kPieces);
+    EXPECT_EQ(totals(), before);
+    m_desktop.saveFileAnswers.push_back(file.string());
+    ASSERT_TRUE(page().save());
+    ASSERT_TRUE(TableFile::Load(saved, file.string()));
+    EXPECT_EQ(saved.text(4, logtotal::kFee), "-码费42元");
+    EXPECT_EQ(saved.text(4, logtotal::kNet), "=4280元");
+}
+
+TEST_F(LogPageTest, OpeningSetsTheFeeRateOnlyFromWhatTheFileTells) {
+    // A rate typed for the next lot meets a file that kept its rate, a file
+    // saved without a fee, and an older file with a fee but no rate kept.
+    const struct {
+        const char* name;
+        const char* savedRate;
+        bool keepRate;
+        const char* rateAfterOpen;
+    } cases[] = {
+        {"kept rate", "27.5", true, "27.5"},
+        {"no fee", "", true, ""},
+        {"older file with a fee", "12", false, "15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        enterLot(kExampleLot, c.savedRate, false);
+        const Row before = totals();
+        const fs::path file = m_drive.root() / "乙.Kv";
+        m_desktop.saveFileAnswers.push_back(file.string());
+        ASSERT_TRUE(page().save());
+        if (!c.keepRate) {
+            Grid older;
+            ASSERT_TRUE(TableFile::Load(older, file.string()));
+            older.setText(4, logcol::kParking, "");
+            ASSERT_TRUE(TableFile::Save(older, file.string()));
+        }
+        setUpInput("", "15");
+        m_desktop.openFileAnswers.push_back(file.string());
+        ASSERT_TRUE(page().open());
+        EXPECT_EQ(input().text(kInputRow, inputcol::kFee), c.rateAfterOpen);
+        if (c.keepRate) {
+            list().setCurrentCell(1, logcol::kLength);
+            EXPECT_EQ(totals(), before);
+        }
+    }
 }
 
 TEST_F(LogPageTest, FailedOpenAndSaveChangeNothingAndSaySo) {

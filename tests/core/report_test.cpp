@@ -19,6 +19,7 @@
 #include "base/TextCodec.h"
 #include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
+#include "pagekit/Instructions.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
 #include "reportpage/ReportLayout.h"
@@ -51,6 +52,7 @@ protected:
     ReportPageTest() {
         m_bench = std::make_unique<Workbench>(m_store, m_desktop);
         m_bench->start(1);
+        m_bench->services().thisMonth = [] { return YearMonth{2024, 3}; };
         fs::create_directories(folder());
     }
 
@@ -301,7 +303,7 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     ASSERT_TRUE(page().save());
 
     const ScriptedDesktop::InputRequest asked{"提示：", "请输入您将要保存的收货清单报表的标题！",
-                                              "2014年12月份收货清单报表"};
+                                              "2024年3月份收货清单报表"};
     EXPECT_EQ(m_desktop.inputRequests, std::vector{asked});
     ASSERT_EQ(m_desktop.saveFileRequests.size(), 1u);
     EXPECT_EQ(m_desktop.saveFileRequests[0].filter, "保存文件(*.Kvy)|*.Kvy");
@@ -329,6 +331,15 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     EXPECT_EQ(report().columnWidth(reportcol::kTitle), 0);
 }
 
+TEST(ReportTitle, SuggestsTheMonthItIs) {
+    EXPECT_EQ(SuggestedReportTitle({2014, 12}), "2014年12月份收货清单报表");
+    EXPECT_EQ(SuggestedReportTitle({2025, 1}), "2025年1月份收货清单报表");
+    const YearMonth now = CurrentMonth();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+}
+
 TEST_F(ReportPageTest, FileWithTheTitleOnlyOverTheRemarksOpensWithIt) {
     Grid old(2, 8, 1, 0);
     old.setText(0, reportcol::kRemark, "二月收货");
@@ -349,7 +360,7 @@ TEST_F(ReportPageTest, EmptyTitleIsRefusedUntilOneIsGiven) {
 
     EXPECT_EQ(m_desktop.inputRequests.size(), 3u);
     for (const auto& request : m_desktop.inputRequests)
-        EXPECT_EQ(request.initialText, "2014年12月份收货清单报表");
+        EXPECT_EQ(request.initialText, "2024年3月份收货清单报表");
     const ScriptedDesktop::Message refused{"您必须输入您将要保存的收货清单报表的标题，才能保存！", "提示："};
     EXPECT_EQ(m_desktop.messages, (std::vector{refused, refused}));
     EXPECT_TRUE(fs::exists(folder() / "t.Kvy"));
@@ -407,9 +418,8 @@ TEST_F(ReportPageTest, NarrowDraggedColumnsCollapseAndAllWidthsAreStored) {
 TEST_F(ReportPageTest, HelpOpensTheDocumentWrittenIntoTheProgramFolder) {
     bench().setProgramDir(m_drive.root().string());
     page().instructions();
-    ASSERT_EQ(m_desktop.opened.size(), 1u);
-    EXPECT_TRUE(fs::exists(PathFromUtf8(m_desktop.opened[0])));
-    EXPECT_EQ(PathFromUtf8(m_desktop.opened[0]).parent_path(), m_drive.root());
+    EXPECT_EQ(m_desktop.helpShown.size(), 1u);
+    EXPECT_TRUE(fs::exists(m_drive.root() / PathFromUtf8(kInstructionsFileName)));
 }
 
 // ---- the command line ---------------------------------------------------------
@@ -438,7 +448,8 @@ TEST_F(ReportPageTest, CommandLinePrintsTheSheetTheButtonMakesAndSavesIt) {
     const test::CliResult untitled = test::RunCli("report receipt " + dir + " -o '" + out + "'");
     EXPECT_EQ(untitled.status, 0) << untitled.err;
     ASSERT_TRUE(TableFile::Load(file, out));
-    EXPECT_EQ(file.text(0, reportcol::kRemark), "2014年12月份收货清单报表");
+    // Without a title the command line takes the one the page suggests.
+    EXPECT_EQ(file.text(0, reportcol::kRemark), SuggestedReportTitle(CurrentMonth()));
 }
 
 TEST(ReportCommandLine, RefusesWhatItCannotDo) {

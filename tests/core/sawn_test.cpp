@@ -333,6 +333,25 @@ TEST_F(SawnPageTest, AddRowGoesAboveTheTotals) {
     EXPECT_EQ(totals()[4], "=1990元");
 }
 
+TEST_F(SawnPageTest, DeletingALineRecalculatesAndSparesHeaderAndTotals) {
+    typeLine(1, {"4", "200", "50", "10", "5", "1000"});  // 2 m3, 2000 yuan
+    typeLine(2, {"6", "100", "20", "", "", "880"});      // 0.012 m3, 10 yuan
+    for (int row : {-1, 0, totalsRow(), totalsRow() + 1}) EXPECT_FALSE(page().deleteLine(row)) << row;
+
+    ASSERT_TRUE(page().deleteLine(1));
+    EXPECT_EQ(sheet().rowCount(), 4);
+    EXPECT_EQ(sheet().text(1, sawncol::kLength), "6");
+    EXPECT_EQ(totals(), (std::array<std::string, 5>{"=0捆(支)", "=0.012立方", "=10元", "-运费 元", "=10元"}));
+    EXPECT_TRUE(sheet().mergeAt(totalsRow(), 1) != nullptr);
+
+    // The last line gives way to an empty one, and the totals come to zero.
+    ASSERT_TRUE(page().deleteLine(1));
+    ASSERT_TRUE(page().deleteLine(1));
+    EXPECT_EQ(sheet().rowCount(), 3);
+    EXPECT_EQ(sheet().text(1, sawncol::kLength), "");
+    EXPECT_EQ(totals(), (std::array<std::string, 5>{"=0捆(支)", "=0立方", "=0元", "-运费 元", "=0元"}));
+}
+
 TEST_F(SawnPageTest, ClearDataLeavesAFreshSheet) {
     for (int i = 0; i < 25; ++i) page().addRow();
     ASSERT_EQ(sheet().rowCount(), 30);

@@ -732,7 +732,7 @@ TEST_F(TableFileTest, MissingFileIsRefused) {
     const Grid before = g;
     std::string reason;
     EXPECT_FALSE(TableFile::Load(g, path("none.Kv"), &reason));
-    EXPECT_NE(reason.find("cannot open"), std::string::npos);
+    EXPECT_EQ(reason, "无法打开文件：文件或文件夹不存在");
     EXPECT_TRUE(g.sameContent(before));
 }
 
@@ -770,7 +770,7 @@ TEST_F(TableFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
         const FileSizeLimit limit(4096);  // the disk is full after 4 KiB
         EXPECT_FALSE(TableFile::Save(g, target, &reason));
     }
-    EXPECT_NE(reason.find("write"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "写入出错：文件超出了允许的大小");
     EXPECT_EQ(test::ReadWholeFile(target), old);
     EXPECT_EQ(names(), std::set<std::string>{"list.Kv"});
 
@@ -837,7 +837,7 @@ TEST_F(TableFileTest, ShowPrintsEveryCellAsTsv) {
     run = test::RunCli("show '" + write("bad.Kvy", "TBLD") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("shorter than 540"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("不到 540 字节"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
 
     EXPECT_EQ(test::RunCli("show").status, 2);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,28 @@ TEST_F(UnsavedTest, SawnSheetAndReport) {
     ASSERT_TRUE(report.transferReport());
     report.clearData();
     EXPECT_FALSE(report.modified());
+}
+
+TEST_F(UnsavedTest, ClosingAsksOnlyWhenSomethingWouldBeLost) {
+    EXPECT_TRUE(bench().mayClose());
+    EXPECT_TRUE(m_desktop.questions.empty());
+
+    addLogLine();
+    bench().sawnGrid.setText(1, sawncol::kLength, "4");
+    EXPECT_EQ(bench().unsavedPages(), (std::vector<std::string>{"原木清单", "锯材表"}));
+    m_desktop.questionAnswers = {false, true};
+    EXPECT_FALSE(bench().mayClose());
+    EXPECT_TRUE(bench().mayClose());
+    const Question asked{"原木清单、锯材表还没有保存，关闭后会丢失。\n仍然关闭吗？", "提示：", "关闭", "不关闭"};
+    EXPECT_EQ(m_desktop.questions, (std::vector{asked, asked}));
+
+    m_desktop.saveFileAnswers.push_back(file("甲.Kv"));
+    ASSERT_TRUE(bench().logPage().save());
+    bench().sawnPage().clearData();
+    m_desktop.questions.clear();
+    EXPECT_TRUE(bench().unsavedPages().empty());
+    EXPECT_TRUE(bench().mayClose());
+    EXPECT_TRUE(m_desktop.questions.empty());
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 // commits on a shown view, checked against the Grid model underneath.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "grid/Grid.h"
+#include "gui/CellText.h"
 #include "gui/GridView.h"
 
 using csb::Grid;
@@ -40,6 +44,11 @@ private slots:
     void gotFocusOnlyWhenFocusArrives();
     void geometryOfHiddenMergedAndFrozenCells();
     void chineseTextRenders();
+    void addedRowsAndTheCursorScrollIntoView();
+    void textTooWideShrinksThenIsCutAtItsEnd();
+    void wideTextAndNotesBecomeTooltips();
+    void notedCellsAreDrawnInTheWarningColour();
+    void onlyLinesAreDeletedByMenuAndCtrlDelete();
 
 private:
     QPoint centre(int row, int col) const { return m_view->cellRect(row, col).center(); }
@@ -59,6 +68,11 @@ private:
         QApplication::sendEvent(QApplication::focusWidget(), &event);
     }
     bool editorOpen() const { return m_view->editor()->isVisible(); }
+    // Whether a whole row shows in the viewport (below the frozen header).
+    bool rowShows(int row) const {
+        const QRect cell = m_view->cellRect(row, 0);
+        return cell.top() >= m_view->cellRect(0, 0).bottom() && cell.bottom() <= m_view->viewport()->height();
+    }
 
     std::unique_ptr<Grid> m_grid;
     std::unique_ptr<QWidget> m_window;
@@ -501,6 +515,129 @@ void GridViewTest::chineseTextRenders() {
     QVERIFY(red);
     if (const QByteArray dir = qgetenv("CSB_SCREENSHOT_DIR"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/gridview.png");
+}
+
+void GridViewTest::addedRowsAndTheCursorScrollIntoView() {
+    for (int i = 0; i < 30; ++i) m_grid->appendRow();
+    const int last = m_grid->rowCount() - 1;
+    QTRY_VERIFY(rowShows(last));
+
+    m_grid->setCurrentCell(1, 0);
+    QTRY_VERIFY(rowShows(1));
+    QVERIFY(!rowShows(last));
+
+    // A page that moves the cursor to recalculate and takes it away again:
+    // the row it went to still comes into view.
+    m_grid->setCurrentCell(last, 3);
+    m_grid->clearCurrentCell();
+    QTRY_VERIFY(rowShows(last));
+}
+
+void GridViewTest::textTooWideShrinksThenIsCutAtItsEnd() {
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    const QString total = QStringLiteral("=153.3180立方");
+    const int full = QFontMetrics(font).horizontalAdvance(total);
+
+    const csb::gui::FittedText fits = csb::gui::FitText(total, font, full);
+    QVERIFY(fits.whole);
+    QCOMPARE(fits.text, total);
+    QCOMPARE(fits.font.pixelSize(), 14);
+
+    // A little too narrow: smaller, every character kept.
+    const csb::gui::FittedText smaller = csb::gui::FitText(total, font, full - 8);
+    QVERIFY(!smaller.whole);
+    QCOMPARE(smaller.text, total);
+    QVERIFY(smaller.font.pixelSize() < 14);
+    QVERIFY(smaller.font.pixelSize() >= csb::gui::kSmallestCellTextPixels);
+    QVERIFY(QFontMetrics(smaller.font).horizontalAdvance(smaller.text) <= full - 8);
+
+    // Far too narrow: the smallest size, cut at the end, never at the start.
+    const csb::gui::FittedText cut = csb::gui::FitText(total, font, full / 3);
+    QCOMPARE(cut.font.pixelSize(), csb::gui::kSmallestCellTextPixels);
+    QVERIFY(cut.text.startsWith(QStringLiteral("=1")));
+    QVERIFY(cut.text.endsWith(QChar(0x2026)));
+}
+
+void GridViewTest::wideTextAndNotesBecomeTooltips() {
+    m_grid->setFontSize(0, 0, 5, 3, 14);
+    m_grid->setColumnWidth(1, 60);
+    m_grid->setText(1, 1, "-码费147.64元");
+    m_grid->setText(1, 2, "4");
+    m_grid->setText(2, 2, "5o");
+    m_view->setCellNote([this](int row, int column) -> std::optional<std::string> {
+        if (column == 2 && m_grid->text(row, column) == "5o") return "按 5 算";
+        return std::nullopt;
+    });
+    QCOMPARE(m_view->toolTipAt(centre(1, 1)), QString("-码费147.64元"));
+    QCOMPARE(m_view->toolTipAt(centre(1, 2)), QString());
+    QCOMPARE(m_view->toolTipAt(centre(2, 2)), QString("按 5 算"));
+    m_grid->setColumnWidth(1, 300);
+    m_view->refresh();
+    QCOMPARE(m_view->toolTipAt(centre(1, 1)), QString());
+}
+
+void GridViewTest::notedCellsAreDrawnInTheWarningColour() {
+    m_grid->setText(2, 1, "1,200");
+    m_view->setCellNote([](int row, int column) -> std::optional<std::string> {
+        if (row == 2 && column == 1) return "按 1 算";
+        return std::nullopt;
+    });
+    const QImage shot = m_view->grab().toImage();
+    const QPoint origin = m_view->viewport()->pos();
+    const QRect noted = m_view->cellRect(2, 1).translated(origin);
+    const QRect plain = m_view->cellRect(2, 2).translated(origin);
+    // Near the cell's corner, away from its text.
+    QCOMPARE(shot.pixelColor(noted.left() + 3, noted.top() + 3), GridView::noteColor());
+    QVERIFY(shot.pixelColor(plain.left() + 3, plain.top() + 3) != GridView::noteColor());
+}
+
+void GridViewTest::onlyLinesAreDeletedByMenuAndCtrlDelete() {
+    // Rows 1 to 4 are lines; row 5 stands for a totals row.
+    for (int r = 1; r < 6; ++r) m_grid->setText(r, 0, "行" + std::to_string(r));
+    std::vector<int> deleted;
+    m_view->setLineDeletion([this](int row) { return row >= 1 && row <= m_grid->rowCount() - 2; },
+                            [&](int row) {
+                                deleted.push_back(row);
+                                m_grid->deleteRow(row);
+                                return true;
+                            });
+    click(2, 1);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(deleted, std::vector<int>{2});
+    QCOMPARE(m_grid->text(2, 0), "行3");
+    click(4, 1);  // the totals row now
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(deleted, std::vector<int>{2});
+
+    // The context menu of a line offers "删除此行"; of the totals row, greyed.
+    auto rightClick = [this](int row, bool choose) {
+        bool offered = false;
+        QTimer::singleShot(0, [&offered, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->actions().size(), 1);
+            QAction* action = menu->actions().front();
+            QCOMPARE(action->text(), QString("删除此行"));
+            offered = action->isEnabled();
+            if (choose && offered) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre(row, 1),
+                                m_view->viewport()->mapToGlobal(centre(row, 1)));
+        QApplication::sendEvent(m_view->viewport(), &event);
+        return offered;
+    };
+    QVERIFY(rightClick(1, true));
+    QCOMPARE(deleted, (std::vector<int>{2, 1}));
+    QCOMPARE(m_grid->text(1, 0), "行3");
+    QVERIFY(!rightClick(m_grid->rowCount() - 1, true));
+    QCOMPARE(deleted, (std::vector<int>{2, 1}));
 }
 
 QTEST_MAIN(GridViewTest)

@@ -1,0 +1,27 @@
+#pragma once
+
+// How a cell's text is fitted into its cell: a text wider than the cell is
+// drawn smaller, down to a size that can still be read, and only then cut
+// at its end with an ellipsis, so that "=153.3180立方" never loses its first
+// characters to the cell's edges. The view shows the whole text as the
+// cell's tooltip whenever it had to shrink or cut it.
+
+#include <QFont>
+#include <QString>
+
+namespace csb::gui {
+
+// The smallest pixel size a cell's text is shrunk to.
+inline constexpr int kSmallestCellTextPixels = 10;
+
+struct FittedText {
+    QFont font;    // the cell's font, or a smaller one
+    QString text;  // the text, or its start and an ellipsis
+    bool whole = true;  // drawn at its own size and uncut
+};
+
+// Fits a one-line text into `width` pixels. A text with line breaks, or one
+// that fits, comes back as it is.
+FittedText FitText(const QString& text, const QFont& font, int width);
+
+}  // namespace csb::gui

@@ -1,0 +1,18 @@
+#pragma once
+
+// Cells meant to hold a number whose text is not wholly one ("5o", "1,200",
+// "abc", a space) are read by the rules as far as they go; the clerk is shown
+// which ones and what was read. Each page's layout says which of its cells
+// are number cells; the view draws the note.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace csb {
+
+// The note for a number cell's text: none for an empty cell or a text that
+// is wholly a number, else what the rules read from it.
+std::optional<std::string> OddNumberNote(std::string_view text);
+
+}  // namespace csb
