@@ -7,9 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
-  openbox
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  xvfb xauth x11-utils xdotool openbox imagemagick fonts-wqy-microhei
   cups cups-client printer-driver-cups-pdf poppler-utils
   locales
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui fonts-crosextra-carlito

@@ -15,8 +15,8 @@ namespace csb::gui {
 inline constexpr int kSmallestCellTextPixels = 10;
 
 struct FittedText {
-    QFont font;    // the cell's font, or a smaller one
-    QString text;  // the text, or its start and an ellipsis
+    QFont font;         // the cell's font, or a smaller one
+    QString text;       // the text, or its start and an ellipsis
     bool whole = true;  // drawn at its own size and uncut
 };
 

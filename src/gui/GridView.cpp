@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QHelpEvent>
 #include <QFont>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,7 +150,8 @@ GridView::GridView(csb::Grid& grid, QWidget* parent) : QAbstractScrollArea(paren
     });
 
     m_onGridChanged = m_grid.onChanged.connect([this] { modelChanged(); });
-    m_onCurrentCellChanged = m_grid.onCurrentCellChanged.connect([this] { m_movedToRow = m_grid.currentRow(); });
+    m_onCurrentCellChanged =
+        m_grid.onCurrentCellChanged.connect([this] { m_movedToRow = m_grid.currentRow(); });
     refresh();
 }
 

@@ -365,7 +365,8 @@ void MainWin::buildSawnPage(QWidget* pageWidget) {
 
 void MainWin::buildReportPage(QWidget* pageWidget) {
     auto* page = static_cast<TabPage*>(pageWidget);
-    m_report.reportGrid = page->place(new GridView(m_bench.reportGrid), "reportGrid", {0, 56, 794, 520}, true);
+    m_report.reportGrid =
+        page->place(new GridView(m_bench.reportGrid), "reportGrid", {0, 56, 794, 520}, true);
     // WorkGrid has no view: the reports use it out of sight.
     m_report.receiptReport =
         page->place(Button(reporttext::kReceiptReport), "reportReceiptButton", {5, 26, 91, 25});

@@ -47,7 +47,8 @@ void QtDesktop::message(const std::string& text, const std::string& caption) {
 }
 
 bool QtDesktop::ask(const Question& question) {
-    QMessageBox box(QMessageBox::NoIcon, Q(question.caption), Q(question.text), QMessageBox::NoButton, m_window);
+    QMessageBox box(QMessageBox::NoIcon, Q(question.caption), Q(question.text), QMessageBox::NoButton,
+                    m_window);
     QPushButton* yes = box.addButton(Q(question.yes), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(Q(question.no), QMessageBox::RejectRole);
     // The safe answer is the one Enter and Esc give.

@@ -7,11 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTextBrowser>
 #include <QWidget>
 #include <map>
 #include <memory>
-
-class QTextBrowser;
 
 #include "pagekit/Desktop.h"
 

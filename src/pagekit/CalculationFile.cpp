@@ -26,8 +26,8 @@ void ClearCurrentCells(PageServices& services) {
 
 std::string FolderOf(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).parent_path()); }
 
-bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox, const CalculationFileKind& kind,
-                         std::string& folder) {
+bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
+                         const CalculationFileKind& kind, std::string& folder) {
     const auto path = services.desktop.openFile({kind.openTitle, kOpenFilter, kExtension, {}, folder});
     if (!path) return false;
     folder = FolderOf(*path);

@@ -13,8 +13,8 @@ namespace csb {
 
 // What differs between the log page's files and the sawn page's.
 struct CalculationFileKind {
-    TableKind kind;             // what the page keeps in its files
-    const char* openTitle;      // the dialogs' titles
+    TableKind kind;         // what the page keeps in its files
+    const char* openTitle;  // the dialogs' titles
     const char* saveTitle;
     const char* otherKindText;  // followed by the file's path when a file of another kind is chosen
 };
@@ -33,8 +33,8 @@ std::string FolderOf(const std::string& path);
 // that is a document of another kind (a sawn sheet on the log page, a
 // report), is named in a message and changes nothing: not the list, not the
 // boxes. Returns true when a file was opened.
-bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox, const CalculationFileKind& kind,
-                         std::string& folder);
+bool OpenCalculationFile(PageServices& services, Grid& grid, EditBox& customerBox,
+                         const CalculationFileKind& kind, std::string& folder);
 
 // Asks for a file name (proposing the customer box's text, starting in
 // `folder`) and saves `grid` with the company and customer rows appended;

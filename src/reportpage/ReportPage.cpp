@@ -1,8 +1,8 @@
 #include "reportpage/ReportPage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -21,8 +21,8 @@ using namespace sawncol;
 namespace {
 
 constexpr int kFirstDataRow = 1;
-const CalculationFileKind kSawnFiles{TableKind::SawnSheet, sawntext::kFileDialogTitle, sawntext::kFileDialogTitle,
-                                     sawntext::kOtherKind};
+const CalculationFileKind kSawnFiles{TableKind::SawnSheet, sawntext::kFileDialogTitle,
+                                     sawntext::kFileDialogTitle, sawntext::kOtherKind};
 
 std::string TotalText(const std::string& number, const char* unit) { return "=" + number + unit; }
 
@@ -138,14 +138,16 @@ void SawnPage::addRow() {
 
 bool SawnPage::open() {
     ClearCurrentCells(m_services);
-    if (!OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder)) return false;
+    if (!OpenCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder))
+        return false;
     markSaved();
     return true;
 }
 
 bool SawnPage::save() {
     ClearCurrentCells(m_services);
-    if (!SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder)) return false;
+    if (!SaveCalculationFile(m_services, m_sawn, m_services.sawnCustomerBox, kSawnFiles, m_folder))
+        return false;
     markSaved();
     return true;
 }

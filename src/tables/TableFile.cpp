@@ -201,7 +201,8 @@ private:
         return false;
     }
     bool need(std::size_t bytes, const char* what) {
-        if (m_in.left() < bytes) return fail(std::string(tabletext::kDamaged) + what + tabletext::kEndsInside);
+        if (m_in.left() < bytes)
+            return fail(std::string(tabletext::kDamaged) + what + tabletext::kEndsInside);
         return true;
     }
     // A count of records of at least minSize bytes each.
@@ -211,8 +212,8 @@ private:
     }
     bool checkCell(std::int32_t row, std::int32_t column, const char* what, std::int32_t index) {
         if (m_grid.isValid(row, column)) return true;
-        return fail(std::string(tabletext::kDamaged) + what + tabletext::kRecordOutside + " (" + std::to_string(index) +
-                    ": " + std::to_string(row) + ", " + std::to_string(column) + ")");
+        return fail(std::string(tabletext::kDamaged) + what + tabletext::kRecordOutside + " (" +
+                    std::to_string(index) + ": " + std::to_string(row) + ", " + std::to_string(column) + ")");
     }
 
     bool readSettings();
@@ -290,7 +291,8 @@ bool Parser::readSettings() {
 
     if (m_rows < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeRows);
     if (m_columns < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeColumns);
-    if (fixedRows < 0 || fixedColumns < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeFixed);
+    if (fixedRows < 0 || fixedColumns < 0)
+        return fail(std::string(tabletext::kDamaged) + tabletext::kNegativeFixed);
 
     m_grid.settings() = s;
     m_grid.setFixedRows(fixedRows);
@@ -303,7 +305,9 @@ bool Parser::readSettings() {
 bool Parser::readSizes() {
     const auto rows = static_cast<std::size_t>(m_rows);
     const auto columns = static_cast<std::size_t>(m_columns);
-    if (!need(rows * 4, tabletext::kRowHeightsPart) || !need(rows * 4 + columns * 4, tabletext::kColumnWidthsPart)) return false;
+    if (!need(rows * 4, tabletext::kRowHeightsPart) ||
+        !need(rows * 4 + columns * 4, tabletext::kColumnWidthsPart))
+        return false;
     if (static_cast<std::int64_t>(m_rows) * m_columns > kMaximumCells)
         return fail(tabletext::kTooLarge + std::to_string(m_rows) + " × " + std::to_string(m_columns));
 
@@ -350,7 +354,9 @@ bool Parser::readMerges() {
         m.right = m_in.i32();
         const bool inside = m_grid.isValid(m.top, m.left) && m_grid.isValid(m.bottom, m.right) &&
                             m.top <= m.bottom && m.left <= m.right && m.contains(m.masterRow, m.masterColumn);
-        if (!inside) return fail(std::string(tabletext::kDamaged) + tabletext::kMergeOutside + " (" + std::to_string(i) + ")");
+        if (!inside)
+            return fail(std::string(tabletext::kDamaged) + tabletext::kMergeOutside + " (" +
+                        std::to_string(i) + ")");
         merges.push_back(m);
     }
     return true;
@@ -381,7 +387,9 @@ bool Parser::readCells() {
         cell.text = m_in.text(length);
         cell.checkState = m_in.i32();
         const std::int32_t pictureSize = m_in.i32();
-        if (pictureSize < 0) return fail(std::string(tabletext::kDamaged) + tabletext::kNegativePicture + " (" + std::to_string(i) + ")");
+        if (pictureSize < 0)
+            return fail(std::string(tabletext::kDamaged) + tabletext::kNegativePicture + " (" +
+                        std::to_string(i) + ")");
         if (!need(static_cast<std::size_t>(pictureSize), tabletext::kCellsPart)) return false;
         cell.picture = std::string(m_in.take(static_cast<std::size_t>(pictureSize)));
     }
@@ -404,7 +412,8 @@ bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const bool ok =
-        readList(n.fonts, kFontRecordSize, tabletext::kFontPart, [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
+        readList(n.fonts, kFontRecordSize, tabletext::kFontPart,
+                 [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
         readList(n.backgrounds, v, tabletext::kBackgroundPart, [&](Cell& c) { c.background = m_in.u32(); }) &&
         readList(n.textColors, v, tabletext::kTextColorPart, [&](Cell& c) { c.textColor = m_in.u32(); }) &&
         readList(n.formats, v, tabletext::kFormatPart, [&](Cell& c) { c.format = m_in.u32(); }) &&

@@ -22,8 +22,8 @@ inline constexpr const char* kTooLarge = "表格太大：";  // + rows × column
 
 // A damaged file: the part of it that is wrong follows.
 inline constexpr const char* kDamaged = "文件已损坏：";
-inline constexpr const char* kEndsInside = "不完整";                // after a part
-inline constexpr const char* kNegativeCount = "的个数是负数";       // after a part
+inline constexpr const char* kEndsInside = "不完整";                   // after a part
+inline constexpr const char* kNegativeCount = "的个数是负数";          // after a part
 inline constexpr const char* kRecordOutside = "记录指向表格以外的格";  // after a part
 inline constexpr const char* kNegativeRows = "行数是负数";
 inline constexpr const char* kNegativeColumns = "列数是负数";

@@ -29,7 +29,8 @@ protected:
         return path;
     }
     std::string logFile() {
-        return save(test::LogListDocument({"=10支", "=1.38立方", "=1863元", "-码费20元", "=1843元"}), "原木.Kv");
+        return save(test::LogListDocument({"=10支", "=1.38立方", "=1863元", "-码费20元", "=1843元"}),
+                    "原木.Kv");
     }
     std::string sawnFile() {
         return save(test::SawnSheetDocument({"=3捆(支)", "=2.4立方", "=3120元", "-运费120元", "=3000元"}),

@@ -21,11 +21,11 @@ TEST(NumberReading, ReadsAsTheRulesDoAndTellsWhetherAllOfTheTextWentIn) {
         double value;
         bool whole;
     } cases[] = {
-        {"12.5", 12.5, true},  {" 4 ", 4, true},      {"1e-05", 1e-05, true}, {"-3", -3, true},
+        {"12.5", 12.5, true},     {" 4 ", 4, true},    {"1e-05", 1e-05, true}, {"-3", -3, true},
         {"１２．５", 12.5, true},  // full-width digits and point fold first
         {"　７　", 7, true},       // so does the ideographic space
-        {"5o", 5, false},      {"1,200", 1, false},   {"3,5", 3, false},      {"12.5立方", 12.5, false},
-        {"abc", 0, false},     {"", 0, false},        {" ", 0, false},        {"=12支", 0, false},
+        {"5o", 5, false},         {"1,200", 1, false}, {"3,5", 3, false},      {"12.5立方", 12.5, false},
+        {"abc", 0, false},        {"", 0, false},      {" ", 0, false},        {"=12支", 0, false},
     };
     for (const auto& c : cases) {
         const NumberReading reading = ReadNumber(c.text);

@@ -112,7 +112,8 @@ TEST_F(UnsavedTest, ClosingAsksOnlyWhenSomethingWouldBeLost) {
     m_desktop.questionAnswers = {false, true};
     EXPECT_FALSE(bench().mayClose());
     EXPECT_TRUE(bench().mayClose());
-    const Question asked{"原木清单、锯材表还没有保存，关闭后会丢失。\n仍然关闭吗？", "提示：", "关闭", "不关闭"};
+    const Question asked{"原木清单、锯材表还没有保存，关闭后会丢失。\n仍然关闭吗？", "提示：", "关闭",
+                         "不关闭"};
     EXPECT_EQ(m_desktop.questions, (std::vector{asked, asked}));
 
     m_desktop.saveFileAnswers.push_back(file("甲.Kv"));

@@ -80,8 +80,8 @@ void SawnWindowTest::buttonsRunThePageCommands() {
     QCOMPARE(sheet().rowCount(), 6);
 
     click("sawnHelpButton");
-    QCOMPARE(m_desktop->opened.size(), std::size_t{1});
-    QVERIFY(std::filesystem::exists(m_desktop->opened[0]));
+    QCOMPARE(m_desktop->helpShown.size(), std::size_t{1});
+    QVERIFY(std::filesystem::exists(m_drive->root() / "材算宝使用说明.html"));
 
     const std::string workbook = (m_drive->root() / "sheet.xlsx").string();
     m_desktop->saveFileAnswers.push_back(workbook);
