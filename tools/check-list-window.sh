@@ -87,10 +87,10 @@ other_run() {
   xdotool key --delay 15 "${keys[@]}"
   click "${open[@]}"
   answer_dialog '只支持打开' "$work/sheet.Kv" || echo "the open dialog did not take the file" >"$work/other.error"
-  if until_ok 50 test -n "$(window_named '^提示：$')"; then
+  if until_ok 50 window_shows '^提示：$'; then
     shoot_window "$shots/log-refuses-sawn-sheet.png"
     xdotool windowactivate --sync "$(window_named '^提示：$')" key Return
-    until_ok 50 test -z "$(window_named '^提示：$')" || echo "the message did not close" >"$work/other.error"
+    until_ok 50 window_gone '^提示：$' || echo "the message did not close" >"$work/other.error"
   else
     echo "no message named the refused file" >"$work/other.error"
   fi
@@ -121,6 +121,8 @@ for mode in fee precise other thirty delete; do
   run_window "$mode" 0 logGrid "${mode}_run"
   grid_of_dump "$work/$mode.dump" views >"$work/$mode.views" 2>/dev/null
 done
+# Each run leaves what went wrong in a file; the reports below tell it.
+exit 0
 INNER
 
 status=0

@@ -55,6 +55,8 @@ type_lot() {
 for mode in whole precise; do
   run_window "$mode" 0 logGrid type_lot "$mode"
 done
+# Each run leaves what went wrong in a file; the reports below tell it.
+exit 0
 INNER
 
 status=0

@@ -57,6 +57,8 @@ page_run() {
 run_window log 0 logGrid page_run log 622 35 '只支持打开' "$work/month/long.Kv"
 run_window sawn 1 sawnGrid page_run sawn 388 38 '保存的文件' "$work/long-sawn.Kv"
 run_window report 2 reportGrid page_run report 50 38 '文件夹目录' "$work/month"
+# Each run leaves what went wrong in a file; the reports below tell it.
+exit 0
 INNER
 
 status=0

@@ -64,6 +64,8 @@ type_sheet() {
 for mode in whole precise; do
   run_window "$mode" 1 sawnGrid type_sheet "$mode"
 done
+# Each run leaves what went wrong in a file; the reports below tell it.
+exit 0
 INNER
 
 status=0

@@ -43,34 +43,53 @@ keys_of() {
 # it is stopped when the calling shell exits. Run it inside xvfb-run, before
 # the program starts.
 start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  trap 'kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null' EXIT
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
+  local log attempt
+  log=$(mktemp)
+  for attempt in 1 2; do
+    openbox --sm-disable >"$log" 2>&1 &
+    wm_pid=$!
+    trap 'kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null' EXIT
+    for _ in $(seq 150); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        rm -f "$log"
+        return 0
+      fi
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
   done
-  echo "openbox did not start" >&2
+  echo "openbox did not start: $(grep -v 'menu file' "$log" | tr '\n' ' ')" >&2
+  rm -f "$log"
   return 1
 }
 
 # The visible window whose title matches a pattern (xdotool's regular
-# expression), or nothing.
+# expression), or nothing; whether there is one, or none.
 window_named() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
 }
+window_shows() { [[ -n $(window_named "$1") ]]; }
+window_gone() { [[ -z $(window_named "$1") ]]; }
 
-# Waits up to 20 s for the main window and its focus; sets $win (its id) and
-# $win_x, $win_y (its client area's top left on the screen). Fails at once
+# Waits up to 20 s for the main window and its focus; sets $win (its id),
+# $win_x, $win_y (its client area's top left on the screen) and $win_w,
+# $win_h (its size). Fails at once
 # when the program has ended.
 wait_for_window() {
-  local pid=$1 X Y WIDTH HEIGHT SCREEN WINDOW
+  local pid=$1
   for _ in $(seq 200); do
     win=$(window_named '^材算宝')
-    if [[ -n $win ]] && eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)" &&
-      [[ $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; then
-      win_x=$X win_y=$Y
+    if [[ -n $win && $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; then
+      # xwininfo counts the client area from the screen's corner (xdotool's
+      # geometry adds the frame twice under a window manager).
+      local info
+      info=$(xwininfo -id "$win")
+      win_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+      win_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+      win_w=$(awk '/Width:/ {print $NF}' <<<"$info")
+      win_h=$(awk '/Height:/ {print $NF}' <<<"$info")
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || return 1
@@ -99,18 +118,19 @@ until_ok() {
 # Usage: answer_dialog PATTERN TEXT
 answer_dialog() {
   local pattern=$1 text=$2 dialog
-  until_ok 100 test -n "$(window_named "$pattern")" || return 1
+  until_ok 100 window_shows "$pattern" || return 1
   dialog=$(window_named "$pattern")
   xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 5 "$text"
   xdotool key Return
-  until_ok 100 test -z "$(window_named "$pattern")"
+  until_ok 100 window_gone "$pattern"
 }
 
-# A screenshot of the main window's client area.
+# A screenshot of the screen where the main window's client area is, with
+# whatever dialog stands over it.
 shoot_window() {
-  import -window "$win" "$1"
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
 }
 
 # Waits up to 20 s for the program to end; then ends it and fails.

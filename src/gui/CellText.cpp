@@ -17,6 +17,9 @@ FittedText FitText(const QString& text, const QFont& font, int width) {
         if (QFontMetrics(fitted.font).horizontalAdvance(text) <= width) return fitted;
     }
     if (size > kSmallestCellTextPixels) fitted.font.setPixelSize(kSmallestCellTextPixels);
+    // Bold letters are wider: at the smallest size the text may fit without.
+    fitted.font.setBold(false);
+    if (QFontMetrics(fitted.font).horizontalAdvance(text) <= width) return fitted;
     fitted.text = QFontMetrics(fitted.font).elidedText(text, Qt::ElideRight, width);
     return fitted;
 }

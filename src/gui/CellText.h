@@ -1,8 +1,8 @@
 #pragma once
 
 // How a cell's text is fitted into its cell: a text wider than the cell is
-// drawn smaller, down to a size that can still be read, and only then cut
-// at its end with an ellipsis, so that "=153.3180立方" never loses its first
+// drawn smaller, down to a size that can still be read (and there without
+// bold), and only then cut at its end with an ellipsis, so that "=153.3180立方" never loses its first
 // characters to the cell's edges. The view shows the whole text as the
 // cell's tooltip whenever it had to shrink or cut it.
 
@@ -12,10 +12,10 @@
 namespace csb::gui {
 
 // The smallest pixel size a cell's text is shrunk to.
-inline constexpr int kSmallestCellTextPixels = 10;
+inline constexpr int kSmallestCellTextPixels = 9;
 
 struct FittedText {
-    QFont font;         // the cell's font, or a smaller one
+    QFont font;         // the cell's font, or a smaller (or plain) one
     QString text;       // the text, or its start and an ellipsis
     bool whole = true;  // drawn at its own size and uncut
 };

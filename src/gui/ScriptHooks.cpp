@@ -39,7 +39,7 @@ void QuitOnTerminateSignals() {
         notifier->setEnabled(false);
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminateSignal;
@@ -62,7 +62,11 @@ void InstallScriptHooks(Program& program) {
     QuitOnTerminateSignals();
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &program.window());
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, &program.window(), [] { QCoreApplication::quit(); });
+    QObject::connect(quit, &QShortcut::activated, &program.window(), [] {
+        // quit() would ask the window to close, and the window asks about
+        // lists not saved; exit() ends the loop as it stands.
+        QCoreApplication::exit(0);
+    });
 
     Workbench& bench = program.workbench();
     MainWin& window = program.window();
