@@ -21,8 +21,8 @@ constexpr const char* kHead = R"HTML(<!DOCTYPE html>
 <title>材算宝使用说明</title>
 <style>
 body { font-family: "Microsoft YaHei", "WenQuanYi Micro Hei", "黑体", sans-serif; margin: 0; color: #222; line-height: 1.7; }
-header { background: #2f5d3a; color: #fff; padding: 14px 28px; }
-header h1 { margin: 0; font-size: 24px; }
+header { border-bottom: 4px solid #2f5d3a; padding: 14px 28px; }
+header h1 { margin: 0; font-size: 24px; color: #2f5d3a; }
 nav { background: #eef3ee; padding: 8px 28px; border-bottom: 1px solid #c8d6c8; }
 nav a { margin-right: 22px; color: #2f5d3a; font-weight: bold; text-decoration: none; }
 main { padding: 8px 28px 40px; max-width: 920px; }
