@@ -39,9 +39,10 @@ keys_of() {
   done
 }
 
-# Starts openbox on the Xvfb display and waits until it manages the screen;
-# it is stopped when the calling shell exits. Run it inside xvfb-run, before
-# the program starts.
+# Starts openbox on the Xvfb display and waits until it manages the screen
+# (trying twice); sets $wm_pid, and stops it when the calling shell exits.
+# Run it inside xvfb-run, before the program starts. Without a window manager
+# no window holds the input focus once a second window shows.
 start_window_manager() {
   local log attempt
   log=$(mktemp)
@@ -82,14 +83,8 @@ wait_for_window() {
   for _ in $(seq 200); do
     win=$(window_named '^材算宝')
     if [[ -n $win && $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; then
-      # xwininfo counts the client area from the screen's corner (xdotool's
-      # geometry adds the frame twice under a window manager).
-      local info
-      info=$(xwininfo -id "$win")
-      win_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-      win_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-      win_w=$(awk '/Width:/ {print $NF}' <<<"$info")
-      win_h=$(awk '/Height:/ {print $NF}' <<<"$info")
+      read -r win_x win_y < <(client_origin "$win")
+      read -r win_w win_h < <(xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || return 1
@@ -211,21 +206,7 @@ run_window() {
   grid_of_dump "$work/$mode.dump" "$grid" >"$work/$mode.window.tsv"
 }
 
-# ---- under a window manager -------------------------------------------------
-# Dialogs of their own (the table settings) need one: without it no window
-# holds the input focus once a second window shows, and keys are lost.
-
-# Starts openbox on $DISPLAY and waits up to 10 s until it manages windows;
-# sets $wm_pid (stop it with kill "$wm_pid").
-start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# ---- windows found by their titles ------------------------------------------
 
 # The id of the visible window whose title starts with TITLE, once it shows
 # (up to TENTHS tenths of a second, default 200); fails when PID has ended.
