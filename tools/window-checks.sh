@@ -76,12 +76,17 @@ window_gone() { [[ -z $(window_named "$1") ]]; }
 
 # Waits up to 20 s for the main window and its focus; sets $win (its id),
 # $win_x, $win_y (its client area's top left on the screen) and $win_w,
-# $win_h (its size). Fails at once
-# when the program has ended.
+# $win_h (its size). Fails at once when the program has ended.
 wait_for_window() {
-  local pid=$1
-  for _ in $(seq 200); do
+  local pid=$1 i
+  for ((i = 0; i < 200; i++)); do
     win=$(window_named '^材算宝')
+    # A window mapped while openbox was still starting up may be left
+    # without the focus; after 5 s the window manager is asked to give it,
+    # as a desktop does for a program just started.
+    if [[ -n $win && $i -ge 50 && $((i % 50)) -eq 0 ]]; then
+      xdotool windowactivate "$win" 2>/dev/null
+    fi
     if [[ -n $win && $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; then
       read -r win_x win_y < <(client_origin "$win")
       read -r win_w win_h < <(xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')

@@ -285,6 +285,8 @@ bool IsReadableKind(const fs::path& path, std::size_t maxBytes, std::string* rea
 
 }  // namespace
 
+std::string SystemErrorText(int error) { return ErrnoText(error); }
+
 fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
 
 std::string Utf8FromPath(const fs::path& path) {

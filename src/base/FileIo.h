@@ -19,6 +19,10 @@ std::filesystem::path PathFromUtf8(const std::string& path);
 // The other way: a path as UTF-8 text.
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// What a system error number (errno, or an error_code's value) means, in
+// Chinese, as the clerk is told it.
+std::string SystemErrorText(int error);
+
 // Reads a whole file into `bytes`. Fails (false, `reason` set when given) when
 // the file cannot be opened or read, is not a regular file (a folder, a FIFO,
 // a socket or a device is refused at once, without waiting for a writer), or

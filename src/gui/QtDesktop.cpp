@@ -20,8 +20,6 @@ QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QtDesktop::QtDesktop() = default;
 
-QtDesktop::~QtDesktop() = default;
-
 QStringList QtNameFilters(const std::string& filter) {
     const QStringList parts = Q(filter).split(QLatin1Char('|'));
     QStringList filters;
@@ -36,6 +34,11 @@ QStringList QtNameFilters(const std::string& filter) {
         filters << text;
     }
     return filters;
+}
+
+// A help window shown without a main window has no owner to go with.
+QtDesktop::~QtDesktop() {
+    if (m_help && !m_help->parent()) delete m_help.data();
 }
 
 void QtDesktop::message(const std::string& text, const std::string& caption) {

@@ -22,6 +22,8 @@ class QtDesktop : public Desktop {
 public:
     QtDesktop();
     ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
 
     // Dialogs are shown over this window (none: no owner).
     void setWindow(QWidget* window) { m_window = window; }

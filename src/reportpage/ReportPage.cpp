@@ -130,7 +130,7 @@ bool ListCalculationFiles(const std::string& folder, std::vector<std::string>& n
         if (IsCalculationFileName(name)) names.push_back(std::move(name));
     }
     if (ec) {
-        reason = ec.message();
+        reason = SystemErrorText(ec.value());
         return false;
     }
     SortInFolderOrder(names);

@@ -190,6 +190,9 @@ TEST_F(ReportPageTest, FolderThatCannotBeListedIsNamedAndChangesNothing) {
     ASSERT_EQ(m_desktop.messages.size(), 1u);
     EXPECT_NE(m_desktop.messages[0].text.find(missing), std::string::npos);
     EXPECT_EQ(m_desktop.messages[0].caption, "提示：");
+    // Why, in the clerk's language.
+    EXPECT_NE(m_desktop.messages[0].text.find("文件或文件夹不存在"), std::string::npos)
+        << m_desktop.messages[0].text;
     EXPECT_TRUE(report().sameContent(before));
 }
 
