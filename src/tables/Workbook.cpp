@@ -14,6 +14,7 @@
 
 #include "base/FileIo.h"
 #include "base/TextCodec.h"
+#include "tables/texts.h"
 
 namespace csb {
 
@@ -181,7 +182,7 @@ Workbook::Workbook(const std::string& path) : m_replacement(std::make_unique<Fil
     if (m_book) m_sheet = workbook_add_worksheet(m_book, nullptr);
     if (m_sheet) m_textFormat = workbook_add_format(m_book);
     if (!m_textFormat) {
-        m_failure = "cannot make a workbook (out of memory)";
+        m_failure = tabletext::kWorkbookNoMemory;
         return;
     }
     format_set_num_format(m_textFormat, "@");
@@ -205,17 +206,17 @@ bool Workbook::fail(std::string* reason, std::string text) {
 bool Workbook::setText(int row, int column, const std::string& text, std::string* reason) {
     if (!m_textFormat) return fail(reason, m_failure);
     if (row < 0 || column < 0 || row >= LXW_ROW_MAX || column >= LXW_COL_MAX)
-        return fail(reason, "cell " + CellAddress(row, column) + " lies outside the sheet");
+        return fail(reason, tabletext::kCell + CellAddress(row, column) + tabletext::kCellOutside);
     std::string repaired, escaped;
     const std::string& value = ValidUtf8(text, repaired);
     if (CharacterCount(value) > kMaxCellCharacters)
-        return fail(reason, "the text of cell " + CellAddress(row, column) + " is longer than " +
-                                std::to_string(kMaxCellCharacters) + " characters");
+        return fail(reason, tabletext::kCell + CellAddress(row, column) + tabletext::kCellTooLong +
+                                std::to_string(kMaxCellCharacters) + tabletext::kCharacters);
     const std::string& stored = EscapeForSheet(value, escaped);
     const lxw_error error = worksheet_write_string(
         m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
     if (error != LXW_NO_ERROR)
-        return fail(reason, "cell " + CellAddress(row, column) + ": " + lxw_strerror(error));
+        return fail(reason, tabletext::kCell + CellAddress(row, column) + "：" + lxw_strerror(error));
     if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);
     m_fitted[column] = std::max(m_fitted[column], FitWidth(value));
     return true;
@@ -229,12 +230,14 @@ bool Workbook::setColumnWidth(int column, double width, std::string* reason) {
     if (!m_sheet) return fail(reason, m_failure);
     const auto c = static_cast<lxw_col_t>(column);
     const lxw_error error = worksheet_set_column(m_sheet, c, c, width, nullptr);
-    if (error != LXW_NO_ERROR) return fail(reason, "column width: " + std::string(lxw_strerror(error)));
+    if (error != LXW_NO_ERROR)
+        return fail(reason, tabletext::kColumnWidth + std::string(lxw_strerror(error)));
     return true;
 }
 
 bool Workbook::save(std::string* reason) {
-    if (!m_failure.empty() || !m_book) return fail(reason, m_failure.empty() ? "already saved" : m_failure);
+    if (!m_failure.empty() || !m_book)
+        return fail(reason, m_failure.empty() ? tabletext::kWorkbookSaved : m_failure);
     // workbook_close writes the file and frees the workbook, whatever it returns.
     lxw_error error;
     {
@@ -245,7 +248,7 @@ bool Workbook::save(std::string* reason) {
     m_sheet = nullptr;
     m_textFormat = nullptr;
     if (error != LXW_NO_ERROR)
-        return fail(reason, std::string("cannot write the workbook: ") + lxw_strerror(error));
+        return fail(reason, tabletext::kCannotWriteWorkbook + std::string(lxw_strerror(error)));
     std::string failure;
     if (!m_replacement->commit(&failure)) return fail(reason, std::move(failure));
     return true;

@@ -32,6 +32,17 @@ inline constexpr const char* kMergeOutside = "合并记录超出表格";
 inline constexpr const char* kBadTextLength = "单元格记录的文字长度不对";
 inline constexpr const char* kNegativePicture = "单元格记录的图片大小是负数";
 
+// Why a workbook could not be written; the cell's address (B3) or the
+// spreadsheet library's own words follow or stand between.
+inline constexpr const char* kWorkbookNoMemory = "无法建立电子表格（内存不足）";
+inline constexpr const char* kCell = "单元格 ";
+inline constexpr const char* kCellOutside = " 在表格以外";
+inline constexpr const char* kCellTooLong = " 的文字超过 ";  // + the limit
+inline constexpr const char* kCharacters = " 个字";
+inline constexpr const char* kColumnWidth = "列宽：";
+inline constexpr const char* kWorkbookSaved = "电子表格已经写好了，不能再写一次";
+inline constexpr const char* kCannotWriteWorkbook = "无法写出电子表格：";
+
 // The parts of a table file.
 inline constexpr const char* kSettingsPart = "设置部分";
 inline constexpr const char* kRowHeightsPart = "行高";

@@ -238,7 +238,7 @@ TEST(Workbook, WorkbookThatCannotBeWrittenLeavesTheTargetAsItWas) {
         }
         std::string reason;
         EXPECT_FALSE(book.save(&reason));
-        EXPECT_NE(reason.find("cannot write the workbook"), std::string::npos) << reason;
+        EXPECT_NE(reason.find("无法写出电子表格"), std::string::npos) << reason;
     }
     EXPECT_EQ(test::ReadWholeFile(target), "the old workbook");
     EXPECT_EQ(FolderListing(drive.root()), std::vector<std::string>{"账本.xlsx"});
@@ -401,10 +401,9 @@ TEST_F(ExportTest, FailedExportNamesFileAndReasonAndLeavesTheOldFile) {
     } failures[] = {
         // Longer than a spreadsheet cell holds: found while writing, after the
         // temporary file was made.
-        {"long text", old.string(), "B3 is longer than 32767 characters"},
-        {"missing folder", out("没有/账本.xlsx").string(), "cannot create file"},
-        // Refused before anything is written: only a regular file is replaced.
-        {"folder in the way", out("文件夹.xlsx").string(), "not a regular file (a folder)"},
+        {"long text", old.string(), "单元格 B3 的文字超过 32767 个字"},
+        {"missing folder", out("没有/账本.xlsx").string(), "无法建立文件：文件或文件夹不存在"},
+        {"folder in the way", out("文件夹.xlsx").string(), "无法替换原来的文件："},
     };
     bench().sawnGrid.setText(2, sawncol::kWidth, std::string(40000, '9'));
     for (const auto& f : failures) {
