@@ -364,107 +364,105 @@ void MainWinTest::saveDialogForAWorkbook() {
     QCOMPARE(shownFolder, folder);
     QVERIFY(chosen.has_value());
     QCOMPARE(QString::fromStdString(*chosen), folder + "/账本.xlsx");
+}
 
-    void MainWinTest::listsStretchWithTheWindow() {
-        struct Placed {
-            QWidget* widget;
-            QRect design;
-            bool stretches;
-        };
-        const Placed placed[] = {
-            {m_window->logPage().logGrid, {0, 110, 792, 460}, true},
-            {m_window->logPage().inputGrid, {0, 24, 520, 56}, false},
-            {m_window->logPage().customerBox, {588, 86, 204, 20}, false},
-            {m_window->sawnPage().sawnGrid, {2, 80, 790, 491}, true},
-            {m_window->reportPage().reportGrid, {0, 56, 794, 520}, true},
-            {m_window->preciseButton(), {525, 2, 63, 19}, false},
-        };
-        auto placeOf = [this](QWidget* w) {
-            return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size());
-        };
-        for (int page = 0; page < 3; ++page) {
-            m_window->tabs()->setCurrentIndex(page);
-            m_window->resize(1000, 750);
-            QApplication::processEvents();
-            for (const Placed& p : placed) {
-                if (!p.widget->isVisible()) continue;
-                QCOMPARE(placeOf(p.widget), p.stretches ? p.design.adjusted(0, 0, 200, 150) : p.design);
-            }
-            m_window->resize(800, 600);
-            QApplication::processEvents();
-            for (const Placed& p : placed)
-                if (p.widget->isVisible()) QCOMPARE(placeOf(p.widget), p.design);
+void MainWinTest::listsStretchWithTheWindow() {
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        bool stretches;
+    };
+    const Placed placed[] = {
+        {m_window->logPage().logGrid, {0, 110, 792, 460}, true},
+        {m_window->logPage().inputGrid, {0, 24, 520, 56}, false},
+        {m_window->logPage().customerBox, {588, 86, 204, 20}, false},
+        {m_window->sawnPage().sawnGrid, {2, 80, 790, 491}, true},
+        {m_window->reportPage().reportGrid, {0, 56, 794, 520}, true},
+        {m_window->preciseButton(), {525, 2, 63, 19}, false},
+    };
+    auto placeOf = [this](QWidget* w) { return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size()); };
+    for (int page = 0; page < 3; ++page) {
+        m_window->tabs()->setCurrentIndex(page);
+        m_window->resize(1000, 750);
+        QApplication::processEvents();
+        for (const Placed& p : placed) {
+            if (!p.widget->isVisible()) continue;
+            QCOMPARE(placeOf(p.widget), p.stretches ? p.design.adjusted(0, 0, 200, 150) : p.design);
         }
+        m_window->resize(800, 600);
+        QApplication::processEvents();
+        for (const Placed& p : placed)
+            if (p.widget->isVisible()) QCOMPARE(placeOf(p.widget), p.design);
     }
+}
 
-    void MainWinTest::closingAsksWhileAListIsUnsaved() {
-        QVERIFY(m_window->close());  // nothing typed: no question
-        QVERIFY(m_desktop->questions.empty());
-        m_window->show();
+void MainWinTest::closingAsksWhileAListIsUnsaved() {
+    QVERIFY(m_window->close());  // nothing typed: no question
+    QVERIFY(m_desktop->questions.empty());
+    m_window->show();
 
-        m_bench->sawnGrid.setText(1, 0, "4");
-        m_desktop->questionAnswers = {false, true};
-        QVERIFY(!m_window->close());
-        QVERIFY(m_window->isVisible());
-        QVERIFY(m_window->close());
-        QCOMPARE(m_desktop->questions.size(), size_t(2));
-        QCOMPARE(QString::fromStdString(m_desktop->questions[0].yes), QString("关闭"));
-    }
+    m_bench->sawnGrid.setText(1, 0, "4");
+    m_desktop->questionAnswers = {false, true};
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->close());
+    QCOMPARE(m_desktop->questions.size(), size_t(2));
+    QCOMPARE(QString::fromStdString(m_desktop->questions[0].yes), QString("关闭"));
+}
 
-    void MainWinTest::questionBoxGivesTheAnswerChosen() {
-        csb::gui::QtDesktop desktop;
-        auto answer = [&desktop](const char* button) {
-            QTimer::singleShot(0, [button] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                QVERIFY(box != nullptr);
-                QCOMPARE(box->windowTitle(), QString("提示："));
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text() == QString::fromUtf8(button)) b->click();
-            });
-            return desktop.ask({"原木清单还没有保存", "提示：", "关闭", "不关闭"});
-        };
-        QVERIFY(answer("关闭"));
-        QVERIFY(!answer("不关闭"));
-    }
-
-    void MainWinTest::fileDialogStartsInTheFolderAsked() {
-        csb::gui::QtDesktop desktop;
-        const QString folder = QString::fromStdString(m_drive->root().string());
-        QString shownFolder;
-        QTimer::singleShot(0, [&shownFolder] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            shownFolder = dialog->directory().absolutePath();
-            dialog->reject();
+void MainWinTest::questionBoxGivesTheAnswerChosen() {
+    csb::gui::QtDesktop desktop;
+    auto answer = [&desktop](const char* button) {
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->windowTitle(), QString("提示："));
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString::fromUtf8(button)) b->click();
         });
-        QCOMPARE(desktop.openFile({"标题", "打开文件(*.Kv)|*.Kv", "Kv", {}, folder.toStdString()}),
-                 std::nullopt);
-        QCOMPARE(shownFolder, QDir(folder).absolutePath());
-    }
+        return desktop.ask({"原木清单还没有保存", "提示：", "关闭", "不关闭"});
+    };
+    QVERIFY(answer("关闭"));
+    QVERIFY(!answer("不关闭"));
+}
 
-    void MainWinTest::helpWindowShowsTheDocument() {
-        csb::gui::QtDesktop desktop;
-        desktop.setWindow(m_window.get());
-        desktop.showHelp(csb::InstructionsDocument());
-        QTextBrowser* help = desktop.helpWindow();
-        QVERIFY(help != nullptr);
-        QVERIFY(help->isVisible());
-        QVERIFY(help->isWindow());
-        QCOMPARE(help->windowTitle(), QString("材算宝使用说明"));
-        QVERIFY(help->toPlainText().contains(QString("锯材计算使用说明")));
-        // The section links lead to their sections.
-        help->scrollToAnchor(QStringLiteral("report"));
-        QVERIFY(help->verticalScrollBar()->value() > 0);
-        desktop.showHelp(csb::InstructionsDocument());  // the same window again
-        QCOMPARE(desktop.helpWindow(), help);
-    }
+void MainWinTest::fileDialogStartsInTheFolderAsked() {
+    csb::gui::QtDesktop desktop;
+    const QString folder = QString::fromStdString(m_drive->root().string());
+    QString shownFolder;
+    QTimer::singleShot(0, [&shownFolder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QCOMPARE(desktop.openFile({"标题", "打开文件(*.Kv)|*.Kv", "Kv", {}, folder.toStdString()}), std::nullopt);
+    QCOMPARE(shownFolder, QDir(folder).absolutePath());
+}
 
-    void MainWinTest::qtDialogsSpeakChinese() {
-        QVERIFY(csb::gui::InstallQtChineseTexts());
-        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QString("确定"));
-        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("取消"));
-    }
+void MainWinTest::helpWindowShowsTheDocument() {
+    csb::gui::QtDesktop desktop;
+    desktop.setWindow(m_window.get());
+    desktop.showHelp(csb::InstructionsDocument());
+    QTextBrowser* help = desktop.helpWindow();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    QCOMPARE(help->windowTitle(), QString("材算宝使用说明"));
+    QVERIFY(help->toPlainText().contains(QString("锯材计算使用说明")));
+    // The section links lead to their sections.
+    help->scrollToAnchor(QStringLiteral("report"));
+    QVERIFY(help->verticalScrollBar()->value() > 0);
+    desktop.showHelp(csb::InstructionsDocument());  // the same window again
+    QCOMPARE(desktop.helpWindow(), help);
+}
 
-    QTEST_MAIN(MainWinTest)
+void MainWinTest::qtDialogsSpeakChinese() {
+    QVERIFY(csb::gui::InstallQtChineseTexts());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QString("确定"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("取消"));
+}
+
+QTEST_MAIN(MainWinTest)
 #include "mainwin_test.moc"
