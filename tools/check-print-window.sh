@@ -42,7 +42,10 @@ for i in $(seq 80); do printf '4\t%d\t%d\t1350\n' $((20 + i % 30)) "$i"; done |
   "$cli" log --fee 12 --company PrintCheck --customer 打印检查 -o "$work/lot.Kv" >/dev/null
 "$cli" print log "$work/lot.Kv" -o "$work/expected.pdf"
 expected_pages=$(pdfinfo "$work/expected.pdf" | awk '/^Pages:/ {print $2}')
-"$cli" show "$work/lot.Kv" | head -n -2 >"$work/expected.tsv"
+# Opening takes the fee rate the saved totals row parks in its hidden ninth
+# column back into the input row: the list opened has that cell empty.
+"$cli" show "$work/lot.Kv" | head -n -2 |
+  awk -F '\t' -v OFS='\t' '$1 == "合计" { $9 = "" } { print }' >"$work/expected.tsv"
 
 # ---- a scheduler of our own, and its default printer ---------------------------
 mkdir -p "$cups"/{etc,spool,tmp,cache,state,log}

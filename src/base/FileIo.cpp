@@ -189,28 +189,30 @@ bool FollowLinks(fs::path& target, std::string* reason) {
         if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) {
-            SetReason(reason, "cannot read the link: " + ec.message());
+            SetReason(reason, basetext::kCannotReadLink + ErrnoText(ec.value()));
             return false;
         }
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    SetReason(reason, "too many levels of links");
+    SetReason(reason, basetext::kTooManyLinks);
     return false;
 }
 
 // What a path is, for a refusal: only regular files are read or replaced.
 std::string KindOf(fs::file_type type) {
     switch (type) {
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    default: return "not a regular file";
+    case fs::file_type::directory: return basetext::kKindFolder;
+    case fs::file_type::fifo: return basetext::kKindFifo;
+    case fs::file_type::socket: return basetext::kKindSocket;
+    case fs::file_type::block: return basetext::kKindBlockDevice;
+    case fs::file_type::character: return basetext::kKindCharacterDevice;
+    default: return basetext::kKindOther;
     }
 }
 
-std::string NotAFile(fs::file_type type) { return "not a regular file (" + KindOf(type) + ")"; }
+std::string NotAFile(fs::file_type type) {
+    return basetext::kNotRegularFile + KindOf(type) + basetext::kNotRegularFileEnd;
+}
 
 #ifndef _WIN32
 // Opened without blocking (a FIFO would otherwise wait for a writer for
@@ -219,13 +221,13 @@ std::string NotAFile(fs::file_type type) { return "not a regular file (" + KindO
 bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        SetReason(reason, "cannot open: " + ErrnoText(errno));
+        SetReason(reason, basetext::kCannotOpen + ErrnoText(errno));
         return false;
     }
     struct stat info {};
     std::string failure;
     if (::fstat(fd, &info) != 0)
-        failure = "cannot open: " + ErrnoText(errno);
+        failure = basetext::kCannotOpen + ErrnoText(errno);
     else if (!S_ISREG(info.st_mode))
         failure = NotAFile(S_ISDIR(info.st_mode)    ? fs::file_type::directory
                            : S_ISFIFO(info.st_mode) ? fs::file_type::fifo
@@ -234,7 +236,7 @@ bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& by
                            : S_ISCHR(info.st_mode)  ? fs::file_type::character
                                                     : fs::file_type::unknown);
     else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        failure = "file is larger than " + std::to_string(maxBytes) + " bytes";
+        failure = basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes;
 
     std::string data;
     if (failure.empty()) {
@@ -244,13 +246,13 @@ bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& by
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
-                failure = "read error: " + ErrnoText(errno);
+                failure = basetext::kReadError + ErrnoText(errno);
                 break;
             }
             if (got == 0) break;
             // The file may grow while it is read.
             if (data.size() + static_cast<std::size_t>(got) > maxBytes) {
-                failure = "file is larger than " + std::to_string(maxBytes) + " bytes";
+                failure = basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes;
                 break;
             }
             data.append(buffer, static_cast<std::size_t>(got));
@@ -276,7 +278,7 @@ bool IsReadableKind(const fs::path& path, std::size_t maxBytes, std::string* rea
     }
     const auto size = fs::file_size(path, ec);
     if (!ec && size > maxBytes) {
-        SetReason(reason, "file is larger than " + std::to_string(maxBytes) + " bytes");
+        SetReason(reason, basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes);
         return false;
     }
     return true;
@@ -345,7 +347,7 @@ FileReplacement::FileReplacement(const std::string& path) : m_target(PathFromUtf
     // socket or a device node would put a file where something else was.
     const fs::file_type existing = fs::status(m_target, linkError).type();
     if (existing == fs::file_type::none) {
-        m_failure = "cannot examine the file: " + linkError.message();
+        m_failure = basetext::kCannotExamine + ErrnoText(linkError.value());
         return;
     }
     if (existing != fs::file_type::not_found && existing != fs::file_type::regular) {
@@ -426,13 +428,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 bool MakePrivateFolder(const fs::path& parent, std::string_view prefix, fs::path& made, std::string* reason) {
     if (parent.empty()) {
-        SetReason(reason, "no folder to make it in");
+        SetReason(reason, basetext::kNoParentFolder);
         return false;
     }
 #ifndef _WIN32
     std::string pattern = (parent / std::string(prefix)).string() + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
-        SetReason(reason, "cannot make a folder in " + parent.string() + ": " + ErrnoText(errno));
+        SetReason(reason, basetext::kCannotMakeFolder + Utf8FromPath(parent) + "：" + ErrnoText(errno));
         return false;
     }
     made = pattern;
@@ -449,11 +451,12 @@ bool MakePrivateFolder(const fs::path& parent, std::string_view prefix, fs::path
             return true;
         }
         if (ec && ec != std::errc::file_exists) {
-            SetReason(reason, "cannot make a folder in " + Utf8FromPath(parent) + ": " + ec.message());
+            SetReason(reason,
+                      basetext::kCannotMakeFolder + Utf8FromPath(parent) + "：" + ErrnoText(ec.value()));
             return false;
         }
     }
-    SetReason(reason, "cannot make a folder in " + Utf8FromPath(parent));
+    SetReason(reason, basetext::kCannotMakeFolder + Utf8FromPath(parent));
     return false;
 #endif
 }

@@ -16,6 +16,21 @@ inline constexpr const char* kWriteError = "写入出错：";
 inline constexpr const char* kCannotFlush = "无法写入磁盘：";
 inline constexpr const char* kCannotReplace = "无法替换原来的文件：";
 inline constexpr const char* kAlreadyReplaced = "文件已经写好了，不能再写一次";
+inline constexpr const char* kCannotExamine = "无法查看这个文件：";
+inline constexpr const char* kCannotReadLink = "无法读取链接：";
+inline constexpr const char* kTooManyLinks = "链接的层数太多";
+// Only regular files are read or replaced: "不是普通文件（文件夹）".
+inline constexpr const char* kNotRegularFile = "不是普通文件（";
+inline constexpr const char* kNotRegularFileEnd = "）";
+inline constexpr const char* kKindFolder = "文件夹";
+inline constexpr const char* kKindFifo = "管道";
+inline constexpr const char* kKindSocket = "套接字";
+inline constexpr const char* kKindBlockDevice = "块设备";
+inline constexpr const char* kKindCharacterDevice = "字符设备";
+inline constexpr const char* kKindOther = "特殊文件";
+// A private working folder.
+inline constexpr const char* kNoParentFolder = "没有可以建立文件夹的地方";
+inline constexpr const char* kCannotMakeFolder = "无法建立文件夹：";  // + the parent folder
 
 // What the system said, for the causes a clerk meets; any other is named
 // by its number.

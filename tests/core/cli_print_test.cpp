@@ -15,6 +15,7 @@
 #include "../TestDrive.h"
 #include "CliRunner.h"
 #include "grid/Grid.h"
+#include "logpage/LogLayout.h"
 #include "tables/PageLayout.h"
 #include "tables/TableFile.h"
 
@@ -110,7 +111,9 @@ TEST_F(CliPrintTest, ALongLogListOnEveryPageOnce) {
     ASSERT_TRUE(TableFile::Load(grid, list.string()));
     for (int r = 1; r < grid.rowCount() - 2; ++r) {
         std::string line;
-        for (int c = 0; c < grid.columnCount(); ++c) line += grid.text(r, c);
+        // The hidden parking column is not printed (the saved totals row keeps
+        // the fee rate there).
+        for (int c = 0; c < logcol::kParking; ++c) line += grid.text(r, c);
         EXPECT_EQ(std::count(printed.begin(), printed.end(), squeezed(line)), 1) << line;
     }
     EXPECT_NE(text.find("\n合计 =11325支 ="), std::string::npos) << text;

@@ -403,7 +403,8 @@ TEST_F(ExportTest, FailedExportNamesFileAndReasonAndLeavesTheOldFile) {
         // temporary file was made.
         {"long text", old.string(), "单元格 B3 的文字超过 32767 个字"},
         {"missing folder", out("没有/账本.xlsx").string(), "无法建立文件：文件或文件夹不存在"},
-        {"folder in the way", out("文件夹.xlsx").string(), "无法替换原来的文件："},
+        // Refused before anything is written: only a regular file is replaced.
+        {"folder in the way", out("文件夹.xlsx").string(), "不是普通文件（文件夹）"},
     };
     bench().sawnGrid.setText(2, sawncol::kWidth, std::string(40000, '9'));
     for (const auto& f : failures) {

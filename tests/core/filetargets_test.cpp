@@ -209,7 +209,7 @@ TEST_F(FileTargetTest, SaveTargets) {
              fs::permissions(t, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return true;
          },
-         false, "read-only", [&](const fs::path&, const fs::path& t) { holds(t, "old"); }, root},
+         false, "只读", [&](const fs::path&, const fs::path& t) { holds(t, "old"); }, root},
         {"link to a file",
          [](const fs::path& d, const fs::path& t) {
              WriteBytes(d / "real.Kv", "old");
@@ -252,8 +252,8 @@ TEST_F(FileTargetTest, SaveTargets) {
              fs::create_symlink("other", t);
              return true;
          },
-         false, "too many levels of links", nullptr},
-        {"FIFO", [](const fs::path&, const fs::path& t) { return MakeFifo(t), true; }, false, "FIFO",
+         false, "链接的层数太多", nullptr},
+        {"FIFO", [](const fs::path&, const fs::path& t) { return MakeFifo(t), true; }, false, "管道",
          [](const fs::path&, const fs::path& t) { EXPECT_EQ(KindAt(t), fs::file_type::fifo); }},
         {"link to a FIFO",
          [](const fs::path& d, const fs::path& t) {
@@ -261,15 +261,15 @@ TEST_F(FileTargetTest, SaveTargets) {
              fs::create_symlink(d / "pipe", t);
              return true;
          },
-         false, "FIFO",
+         false, "管道",
          [](const fs::path& d, const fs::path& t) {
              EXPECT_TRUE(fs::is_symlink(t));
              EXPECT_EQ(KindAt(d / "pipe"), fs::file_type::fifo);
          }},
-        {"socket", [](const fs::path&, const fs::path& t) { return MakeSocket(t), true; }, false, "socket",
+        {"socket", [](const fs::path&, const fs::path& t) { return MakeSocket(t), true; }, false, "套接字",
          [](const fs::path&, const fs::path& t) { EXPECT_EQ(KindAt(t), fs::file_type::socket); }},
         {"device node", [](const fs::path&, const fs::path& t) { return MakeNullDevice(t); }, false,
-         "character device",
+         "字符设备",
          [](const fs::path&, const fs::path& t) { EXPECT_EQ(KindAt(t), fs::file_type::character); }},
         {"link to a device node",
          [](const fs::path& d, const fs::path& t) {
@@ -277,7 +277,7 @@ TEST_F(FileTargetTest, SaveTargets) {
              fs::create_symlink(d / "null", t);
              return true;
          },
-         false, "character device",
+         false, "字符设备",
          [](const fs::path& d, const fs::path&) { EXPECT_EQ(KindAt(d / "null"), fs::file_type::character); }},
         {"folder",
          [](const fs::path&, const fs::path& t) {
@@ -285,7 +285,7 @@ TEST_F(FileTargetTest, SaveTargets) {
              WriteBytes(t / "inside", "x");
              return true;
          },
-         false, "folder",
+         false, "文件夹",
          [&](const fs::path&, const fs::path& t) {
              EXPECT_TRUE(fs::is_directory(t));
              holds(t / "inside", "x");
@@ -337,7 +337,7 @@ TEST_F(FileTargetTest, CommandLineRefusesToSaveOntoAFifo) {
     MakeFifo(at("list.Kv"));
     const auto run = test::RunCli("log -o '" + at("list.Kv").string() + "'", "4\t20\t10\t1350\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("FIFO"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("管道"), std::string::npos) << run.err;
     EXPECT_EQ(KindAt(at("list.Kv")), fs::file_type::fifo);
 }
 
@@ -471,17 +471,17 @@ TEST_F(FileTargetTest, LoadTargetsAreRefusedOrReadWithinBounds) {
         long extraMiB;       // memory allowed above what the process held before
     };
     const Case cases[] = {
-        {"FIFO", [](const fs::path& p) { MakeFifo(p); }, false, "FIFO", 10, 32},
-        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false, "folder", 10, 32},
+        {"FIFO", [](const fs::path& p) { MakeFifo(p); }, false, "管道", 10, 32},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false, "文件夹", 10, 32},
         {"5 GB sparse file",
          [](const fs::path& p) {
              const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
              ASSERT_EQ(::ftruncate(fd, off_t{5} << 30), 0);
              ::close(fd);
          },
-         false, "larger than", 10, 32},
+         false, "文件太大", 10, 32},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false,
-         "character device", 10, 32},
+         "字符设备", 10, 32},
         {"200,000 merges", WriteManyMerges, true, "", 30, 96},
         {"1414 x 1414 cells declared", WriteHugeDeclaredGrid, true, "", 30, 96},
     };

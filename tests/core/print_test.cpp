@@ -13,6 +13,7 @@
 #include "../CalculationFiles.h"
 #include "../ProgramTest.h"
 #include "logpage/LogPage.h"
+#include "pagekit/Calendar.h"
 #include "pagekit/texts.h"
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnPage.h"
@@ -180,7 +181,7 @@ TEST_F(PrintTest, ReportAsksForATitleUntilOneIsGiven) {
     ASSERT_EQ(m_desktop.inputRequests.size(), 1u);
     EXPECT_EQ(m_desktop.inputRequests[0],
               (ScriptedDesktop::InputRequest{"提示：", "请输入您的收货清单报表的标题！",
-                                             "2014年12月份收货清单报表"}));
+                                             SuggestedReportTitle(CurrentMonth())}));
     EXPECT_TRUE(report().sameContent(before));
 
     // Two empty titles are refused, then one is taken.
