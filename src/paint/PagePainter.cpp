@@ -37,7 +37,10 @@ void PaintPage(QPainter& painter, const Grid& grid, const PrintLayout& layout, i
                const PrintOptions& options, const CalendarDate& date) {
     painter.save();
     const int line = std::max(1, static_cast<int>(std::lround(layout.scaleX)));
-    const CellStyle style{layout.scaleY, static_cast<int>(std::lround(3 * layout.scaleX)), line};
+    CellStyle style;
+    style.fontScale = layout.scaleY;
+    style.padding = static_cast<int>(std::lround(3 * layout.scaleX));
+    style.lineWidth = line;
     bool anyCell = false;
     int tableTop = layout.table.y, tableBottom = layout.table.y;
     for (const PlacedCell& cell : CellsOnPage(grid, layout, page)) {
