@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "grid/Grid.h"
-#include "gui/CellText.h"
 #include "pagekit/texts.h"
 #include "paint/CellLook.h"
+#include "paint/CellText.h"
 
 namespace csb::gui {
 
@@ -372,11 +372,6 @@ void GridView::scrollContentsBy(int, int) {
 
 void GridView::paintCell(QPainter& painter, int row, int col, const QRect& rect) const {
     paint::CellStyle style;
-    style.fitText = [](QString& text, QFont& font, int width) {
-        FittedText fitted = FitText(text, font, width);
-        text = std::move(fitted.text);
-        font = std::move(fitted.font);
-    };
     if (m_cellNote && m_cellNote(row, col)) style.background = noteColor();
     paint::PaintCell(painter, m_grid, row, col, rect, style);
 }
@@ -659,7 +654,7 @@ QString GridView::toolTipAt(const QPoint& pos) const {
     const Cell& cell = m_grid.cell(row, col);
     if (!cell.text.empty()) {
         const QRect textRect = cellRect(row, col).adjusted(kTextPadding, 0, -kTextPadding, 0);
-        if (!FitText(ToQString(cell.text), ToQFont(cell.font), textRect.width()).whole)
+        if (!paint::FitText(ToQString(cell.text), ToQFont(cell.font), textRect.width()).whole)
             parts << ToQString(cell.text);
     }
     if (m_cellNote) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/CellText.h"
+
 namespace csb::paint {
 
 namespace {
@@ -80,7 +82,13 @@ void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const Q
         const QRect textRect = rect.adjusted(style.padding, 0, -style.padding, 0);
         QString text = ToQString(cell.text);
         QFont font = ToQFont(cell.font, style.fontScale);
-        if (style.fitText) style.fitText(text, font, textRect.width());
+        if (style.fitText) {
+            const int smallest =
+                std::max(1, static_cast<int>(std::lround(kSmallestCellTextPixels * style.fontScale)));
+            FittedText fitted = FitText(text, font, textRect.width(), smallest);
+            text = std::move(fitted.text);
+            font = std::move(fitted.font);
+        }
         painter.setFont(font);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);

@@ -39,9 +39,9 @@ struct CellStyle {
     // Drawn instead of the cell's own background when valid (a cell the view
     // marks, say).
     QColor background;
-    // Makes a text that is wider than its room fit (smaller, or cut); without
-    // it a text is drawn as it is and clipped at the cell's edges.
-    void (*fitText)(QString& text, QFont& font, int width) = nullptr;
+    // A text wider than its room is drawn smaller, then cut at its end
+    // (FitText); without it, it is clipped at the cell's edges.
+    bool fitText = true;
 };
 
 // One cell (or a merge's master over the merge's rectangle): background,

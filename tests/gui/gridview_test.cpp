@@ -3,19 +3,24 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "grid/Grid.h"
-#include "gui/CellText.h"
 #include "gui/GridView.h"
+#include "paint/CellLook.h"
+#include "paint/CellText.h"
 
 using csb::Grid;
 using csb::gui::GridView;
@@ -46,6 +51,7 @@ private slots:
     void chineseTextRenders();
     void addedRowsAndTheCursorScrollIntoView();
     void textTooWideShrinksThenIsCutAtItsEnd();
+    void paperCellsFitTheirTextsAtThePapersScale();
     void wideTextAndNotesBecomeTooltips();
     void notedCellsAreDrawnInTheWarningColour();
     void onlyLinesAreDeletedByMenuAndCtrlDelete();
@@ -540,24 +546,69 @@ void GridViewTest::textTooWideShrinksThenIsCutAtItsEnd() {
     const QString total = QStringLiteral("=153.3180立方");
     const int full = QFontMetrics(font).horizontalAdvance(total);
 
-    const csb::gui::FittedText fits = csb::gui::FitText(total, font, full);
+    const csb::paint::FittedText fits = csb::paint::FitText(total, font, full);
     QVERIFY(fits.whole);
     QCOMPARE(fits.text, total);
     QCOMPARE(fits.font.pixelSize(), 14);
 
     // A little too narrow: smaller, every character kept.
-    const csb::gui::FittedText smaller = csb::gui::FitText(total, font, full - 8);
+    const csb::paint::FittedText smaller = csb::paint::FitText(total, font, full - 8);
     QVERIFY(!smaller.whole);
     QCOMPARE(smaller.text, total);
     QVERIFY(smaller.font.pixelSize() < 14);
-    QVERIFY(smaller.font.pixelSize() >= csb::gui::kSmallestCellTextPixels);
+    QVERIFY(smaller.font.pixelSize() >= csb::paint::kSmallestCellTextPixels);
     QVERIFY(QFontMetrics(smaller.font).horizontalAdvance(smaller.text) <= full - 8);
 
     // Far too narrow: the smallest size, cut at the end, never at the start.
-    const csb::gui::FittedText cut = csb::gui::FitText(total, font, full / 3);
-    QCOMPARE(cut.font.pixelSize(), csb::gui::kSmallestCellTextPixels);
+    const csb::paint::FittedText cut = csb::paint::FitText(total, font, full / 3);
+    QCOMPARE(cut.font.pixelSize(), csb::paint::kSmallestCellTextPixels);
     QVERIFY(cut.text.startsWith(QStringLiteral("=1")));
     QVERIFY(cut.text.endsWith(QChar(0x2026)));
+}
+
+// On paper the cell and its font are both scaled up; a total too wide for
+// its column must shrink there as on screen, not run out of its cell.
+void GridViewTest::paperCellsFitTheirTextsAtThePapersScale() {
+    constexpr int kScale = 4;
+    csb::Grid grid;
+    grid.setRowCount(1);
+    grid.setColumnCount(1);
+    grid.setText(0, 0, "=153.3180立方");
+    grid.setFontSize(0, 0, 0, 0, 14);
+    grid.setFontBold(0, 0, 0, 0, true);
+    grid.setCentered(0, 0, 0, 0);
+
+    const QRect cell(0, 0, 60 * kScale, 25 * kScale);
+    // The ink of the text, leaving out the grid lines on the cell's edges.
+    auto inkColumns = [&](const csb::paint::CellStyle& style) {
+        QImage image(cell.size() + QSize(40, 0), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        csb::paint::PaintCell(painter, grid, 0, 0, cell, style);
+        painter.end();
+        int left = image.width(), right = -1;
+        for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (x != cell.right() && qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    csb::paint::CellStyle paper;
+    paper.fontScale = kScale;
+    paper.padding = 3 * kScale;
+    // Qt clips a text at the room it is given: a text cut there has ink up to
+    // both sides of that room.
+    const int roomLeft = cell.left() + paper.padding, roomRight = cell.right() - paper.padding;
+    const auto [left, right] = inkColumns(paper);
+    QVERIFY2(right > left && left > roomLeft + 1 && right < roomRight - 1,
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
+
+    paper.fitText = false;
+    const auto [clippedLeft, clippedRight] = inkColumns(paper);
+    QVERIFY2(clippedLeft <= roomLeft + 1 && clippedRight >= roomRight - 1,
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(clippedLeft).arg(clippedRight)));
 }
 
 void GridViewTest::wideTextAndNotesBecomeTooltips() {

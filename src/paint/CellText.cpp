@@ -1,10 +1,10 @@
-#include "gui/CellText.h"
+#include "paint/CellText.h"
 
 #include <QFontMetrics>
 
-namespace csb::gui {
+namespace csb::paint {
 
-FittedText FitText(const QString& text, const QFont& font, int width) {
+FittedText FitText(const QString& text, const QFont& font, int width, int smallestPixels) {
     FittedText fitted{font, text, true};
     if (text.isEmpty() || text.contains(QLatin1Char('\n')) || width <= 0) return fitted;
     if (QFontMetrics(font).horizontalAdvance(text) <= width) return fitted;
@@ -12,11 +12,11 @@ FittedText FitText(const QString& text, const QFont& font, int width) {
     fitted.whole = false;
     const int size = font.pixelSize();
     // A font given in points (not a cell font) is only cut.
-    for (int pixels = size - 1; size > 0 && pixels >= kSmallestCellTextPixels; --pixels) {
+    for (int pixels = size - 1; size > 0 && pixels >= smallestPixels; --pixels) {
         fitted.font.setPixelSize(pixels);
         if (QFontMetrics(fitted.font).horizontalAdvance(text) <= width) return fitted;
     }
-    if (size > kSmallestCellTextPixels) fitted.font.setPixelSize(kSmallestCellTextPixels);
+    if (size > smallestPixels) fitted.font.setPixelSize(smallestPixels);
     // Bold letters are wider: at the smallest size the text may fit without.
     fitted.font.setBold(false);
     if (QFontMetrics(fitted.font).horizontalAdvance(text) <= width) return fitted;
@@ -24,4 +24,4 @@ FittedText FitText(const QString& text, const QFont& font, int width) {
     return fitted;
 }
 
-}  // namespace csb::gui
+}  // namespace csb::paint
