@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "../ProgramTest.h"
+#include "base/FileIo.h"
 #include "base/Numbers.h"
 #include "logpage/LogLayout.h"
+#include "sawnpage/SawnPage.h"
 #include "tables/TableFile.h"
 
 namespace csb {
@@ -387,6 +389,31 @@ TEST_F(LogPageTest, FailedOpenAndSaveChangeNothingAndSaySo) {
 
     page().open();  // cancelled
     EXPECT_TRUE(list().sameContent(before));
+}
+
+// The open and save dialogs start where this page last opened or saved a
+// file; another page keeps its own folder.
+TEST_F(LogPageTest, DialogsStartInThePagesLastFolder) {
+    enterLot(kExampleLot, "12", false);
+    const fs::path first = m_drive.root() / "一月", second = m_drive.root() / "二月";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    m_desktop.saveFileAnswers.push_back((first / "甲.Kv").string());
+    ASSERT_TRUE(page().save());
+
+    page().open();  // cancelled
+    ASSERT_FALSE(m_desktop.openFileRequests.empty());
+    EXPECT_EQ(PathFromUtf8(m_desktop.openFileRequests.back().folder), first);
+
+    fs::copy_file(first / "甲.Kv", second / "乙.Kv");
+    m_desktop.openFileAnswers.push_back((second / "乙.Kv").string());
+    ASSERT_TRUE(page().open());
+    m_desktop.saveFileAnswers.push_back(std::nullopt);
+    page().save();
+    EXPECT_EQ(PathFromUtf8(m_desktop.saveFileRequests.back().folder), second);
+
+    bench().sawnPage().open();  // cancelled
+    EXPECT_EQ(m_desktop.openFileRequests.back().folder, "");
 }
 
 TEST_F(LogPageTest, NarrowColumnsCollapseAndWidthsAreStored) {
