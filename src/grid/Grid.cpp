@@ -75,6 +75,7 @@ void Grid::assignContent(const Grid& other) {
         m_rulesA = other.m_rulesA;
         m_rulesB = other.m_rulesB;
     }
+    onRowsChanged(0, kToEnd);
     resetCursorAfterNewContent();
 }
 
@@ -104,6 +105,7 @@ void Grid::assignContent(Grid&& other) {
         other.m_currentRow = other.m_currentColumn = -1;
         other.m_editing = false;
     }
+    onRowsChanged(0, kToEnd);
     resetCursorAfterNewContent();
 }
 
@@ -135,6 +137,7 @@ void Grid::resizeCells(int rows, int columns) {
     const int oldRows = rowCount();
     const int oldColumns = columnCount();
     const auto total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    onRowsChanged(columns == oldColumns ? std::min(rows, oldRows) : 0, kToEnd);
     if (columns == oldColumns) {
         // Row-major storage: adding or dropping rows touches only the tail,
         // so appending rows one by one stays amortised O(columns).
@@ -199,6 +202,7 @@ int Grid::columnWidth(int column) const {
 void Grid::setRowHeight(int row, int height) {
     if (row < 0 || row >= rowCount()) return;
     m_rowHeights[static_cast<std::size_t>(row)] = std::max(height, 0);
+    onRowsChanged(row, row);
     changed();
 }
 
@@ -216,6 +220,7 @@ void Grid::setColumnWidthChecked(int column, int width) {
 
 void Grid::setAllRowHeights(int height) {
     std::fill(m_rowHeights.begin(), m_rowHeights.end(), std::max(height, kMinimumSize));
+    onRowsChanged(0, kToEnd);
     changed();
 }
 
@@ -238,6 +243,7 @@ void Grid::insertRow(int row) {
     }
     mergesChanged();
     if (m_currentRow >= row) ++m_currentRow;
+    onRowsChanged(row, kToEnd);
     changed();
 }
 
@@ -269,6 +275,7 @@ void Grid::deleteRow(int row) {
     } else if (m_currentRow > row) {
         --m_currentRow;
     }
+    onRowsChanged(row, kToEnd);
     changed();
 }
 
@@ -279,8 +286,12 @@ const std::string& Grid::text(int row, int column) const { return cell(row, colu
 void Grid::setText(int row, int column, std::string text) {
     if (!isValid(row, column)) return;
     Cell* stored = m_cells.find(position(row, column));
-    // An empty text into a cell that holds nothing changes nothing.
-    if (stored != nullptr || !text.empty()) cellRef(row, column).text = std::move(text);
+    // An empty text into a cell that holds nothing changes nothing, nor does
+    // the text a cell already holds.
+    if (stored != nullptr ? stored->text != text : !text.empty()) {
+        m_cells.write(position(row, column), m_blank).text = std::move(text);
+        rowsChanged(row, row);
+    }
     changed();
 }
 
@@ -303,12 +314,15 @@ Cell& Grid::cellRef(int row, int column) {
         scratch = Cell{};
         return scratch;
     }
+    // The caller writes through the reference.
+    rowsChanged(row, row);
     return m_cells.write(position(row, column), m_blank);
 }
 
 void Grid::resetCell(int row, int column) {
     if (!isValid(row, column)) return;
     m_cells.clear(position(row, column));
+    rowsChanged(row, row);
     changed();
 }
 
@@ -338,6 +352,7 @@ void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
     for (int r = r1; r <= r2; ++r) {
         for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank));
     }
+    rowsChanged(r1, r2);
     changed();
 }
 
@@ -400,6 +415,7 @@ void Grid::clearTexts(int r1, int c1, int r2, int c2) {
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
             if (Cell* stored = m_cells.find(position(r, c))) stored->text.clear();
+    rowsChanged(r1, r2);
     changed();
 }
 
@@ -408,6 +424,7 @@ void Grid::clearCells(int r1, int c1, int r2, int c2) {
     if (r1 > r2 || c1 > c2) return;
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) m_cells.clear(position(r, c));
+    rowsChanged(r1, r2);
     changed();
 }
 

@@ -274,6 +274,11 @@ public:
     Event<void()> onColumnWidthChanged;
     // Views refresh on this; raised after any change visible on screen.
     Event<void()> onChanged;
+    // The rows whose cells or heights were written: first to last, or, when
+    // last is kToEnd, every row from first on (rows came, went or moved
+    // there). A page that keeps results per row computes only these again.
+    static constexpr int kToEnd = -1;
+    Event<void(int first, int last)> onRowsChanged;
 
     // What a user's key press does: an open edit ends (keeping its text, or
     // cancelled by Escape), then the page's key-down handler runs and, unless
@@ -289,6 +294,8 @@ private:
     template <typename F>
     void forRange(int r1, int c1, int r2, int c2, F&& f);
     void changed();
+    // Tells onRowsChanged; a range that reaches the last row counts as "from first on".
+    void rowsChanged(int first, int last) { onRowsChanged(first, last >= rowCount() - 1 ? kToEnd : last); }
     int firstScrollableRow() const;
     int firstScrollableColumn() const;
     bool moveTo(int row, int column);  // returns true when the cell changed

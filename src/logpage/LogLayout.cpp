@@ -58,12 +58,18 @@ void WriteLogTotalsPlaceholder(Grid& grid, int row) {
 }
 
 void ApplyLogGridStyle(Grid& grid, const SettingsStore& settings, bool withColumn7Width) {
-    const int rows = grid.rowCount();
-    const int columns = grid.columnCount();
-    grid.setTextColor(0, logcol::kRemark, rows, logcol::kRemark, kRed);
-    ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kLogFontSize, key::kLogFace);
+    ApplyLogStyleToRows(grid, ReadLogStyle(settings), 0, grid.rowCount());
     if (withColumn7Width) grid.setColumnWidth(logcol::kRemark, kLogRemarkWidth);
-    ApplyStoredRowHeight(grid, settings, key::kLogRowHeight);
+}
+
+StoredStyle ReadLogStyle(const SettingsStore& settings) {
+    return ReadStoredStyle(settings, key::kLogFontSize, key::kLogFace, key::kLogRowHeight);
+}
+
+void ApplyLogStyleToRows(Grid& grid, const StoredStyle& style, int first, int last) {
+    grid.setTextColor(first, logcol::kRemark, last, logcol::kRemark, kRed);
+    ApplyStyleFont(grid, first, 0, last, grid.columnCount(), style);
+    ApplyStyleRowHeight(grid, first, last, style);
 }
 
 }  // namespace csb

@@ -4,6 +4,8 @@
 // with its totals row (LogGrid). Start-up lays both out; the list's clear
 // command and every recalculation apply LogGrid's style again.
 
+#include "pagekit/StyleSettings.h"
+
 namespace csb {
 
 class Grid;
@@ -57,5 +59,10 @@ void WriteLogTotalsPlaceholder(Grid& grid, int row);
 // Column 7 red, font size and face from the settings, bold, centred, the
 // remark column's width (when asked) and the stored row height.
 void ApplyLogGridStyle(Grid& grid, const SettingsStore& settings, bool withColumn7Width);
+// The same style in parts: what it reads from the settings, and the cells and
+// heights of rows first to last (the recalculation styles only the rows that
+// changed, and all of them when the settings did).
+StoredStyle ReadLogStyle(const SettingsStore& settings);
+void ApplyLogStyleToRows(Grid& grid, const StoredStyle& style, int first, int last);
 
 }  // namespace csb

@@ -1,5 +1,6 @@
 #include "logpage/LogPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/Numbers.h"
@@ -32,6 +33,11 @@ LogPage::LogPage(PageServices& services)
     // list after typing in the input row always counts as a move.
     m_input.onGotFocus.connect([this] { m_log.clearCurrentCell(); });
     m_log.onGotFocus.connect([this] { m_input.clearCurrentCell(); });
+    m_log.onRowsChanged.connect([this](int first, int last) {
+        m_toCompute.add(first, last);
+        m_toStyle.add(first, last);
+    });
+    m_toCompute.addAll();
 }
 
 // ---- commands ---------------------------------------------------------------
@@ -186,27 +192,35 @@ void LogPage::recalculate() {
     // An opened file may have no totals row at all; the header is not one.
     if (n < 2) return;
     const int totals = n - 1;
+    const int lines = n - 2;
     const bool isPrecise = precise();
-
-    for (int r = 1; r <= n - 2; ++r) {
-        const PricingMode mode = PricingModeFromText(m_log.text(r, kMode));
-        const LogLineResult line = ComputeLogLine(
-            ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)),
-            ToNumber(m_log.text(r, kPieces)), ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
-        m_log.setNumber(r, kVolume, line.volume);
-        m_log.setText(r, kMode, std::string(PricingModeText(mode)));
-        if (isPrecise)
-            m_log.setNumber(r, kValue, line.value);
-        else
-            m_log.setInteger(r, kValue, WholePart(line.value));
-        if (line.overLimit) m_services.desktop.message(logtext::kOverLimit, text::kCaption);
+    if (isPrecise != m_linesPrecise) {
+        m_toCompute.addAll();
+        m_linesPrecise = isPrecise;
     }
+
+    // Lines past the end went with their rows.
+    for (std::size_t i = static_cast<std::size_t>(lines); i < m_lines.size(); ++i)
+        m_overLimitLines -= m_lines[i].overLimit ? 1 : 0;
+    m_lines.resize(static_cast<std::size_t>(lines));
+    int firstChanged = lines + 1;
+    for (const auto& [first, last] : m_toCompute.take(totals)) {
+        for (int r = std::max(first, 1); r <= last; ++r) computeLine(r, isPrecise);
+        if (last >= 1) firstChanged = std::min(firstChanged, std::max(first, 1));
+    }
+    // Every line over the limit is named again, as each recalculation does.
+    for (int i = 0; i < m_overLimitLines; ++i)
+        m_services.desktop.message(logtext::kOverLimit, text::kCaption);
     m_log.setText(totals, kMode, "");
 
-    LogTotals sum;
-    for (int r = 1; r <= n - 2; ++r)
-        sum.add(ToNumber(m_log.text(r, kPieces)), ToNumber(m_log.text(r, kVolume)),
-                ToNumber(m_log.text(r, kValue)));
+    // The totals add up line by line; from the first changed line on they
+    // are added again.
+    for (int r = firstChanged; r <= lines; ++r) {
+        LineResult& line = m_lines[static_cast<std::size_t>(r - 1)];
+        line.sum = r > 1 ? m_lines[static_cast<std::size_t>(r - 2)].sum : LogTotals{};
+        line.sum.add(line.pieces, line.volume, line.value);
+    }
+    const LogTotals sum = lines > 0 ? m_lines.back().sum : LogTotals{};
     const LogFee fee =
         ComputeLogFee(sum.volume, sum.value, m_input.text(kInputRow, inputcol::kFee), isPrecise);
 
@@ -218,6 +232,29 @@ void LogPage::recalculate() {
     m_log.setText(totals, logtotal::kNet, "=" + ToText(fee.net) + "元");
 
     finishRecalculation();
+    // What the recalculation wrote itself is up to date.
+    m_toCompute.clear();
+}
+
+void LogPage::computeLine(int r, bool isPrecise) {
+    const PricingMode mode = PricingModeFromText(m_log.text(r, kMode));
+    const LogLineResult line =
+        ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)),
+                       ToNumber(m_log.text(r, kPieces)), ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
+    m_log.setNumber(r, kVolume, line.volume);
+    m_log.setText(r, kMode, std::string(PricingModeText(mode)));
+    if (isPrecise)
+        m_log.setNumber(r, kValue, line.value);
+    else
+        m_log.setInteger(r, kValue, WholePart(line.value));
+
+    LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
+    m_overLimitLines += (line.overLimit ? 1 : 0) - (result.overLimit ? 1 : 0);
+    result.overLimit = line.overLimit;
+    // The totals add the cells as they show.
+    result.pieces = ToNumber(m_log.text(r, kPieces));
+    result.volume = ToNumber(m_log.text(r, kVolume));
+    result.value = ToNumber(m_log.text(r, kValue));
 }
 
 void LogPage::recalculateNet() {
@@ -237,7 +274,16 @@ void LogPage::recalculateNet() {
 
 void LogPage::finishRecalculation() {
     if (m_log.rowCount() == 2) WriteLogTotalsPlaceholder(m_log, 1);
-    ApplyLogGridStyle(m_log, m_services.settings, false);
+    // Only rows written since the last styling take the style again, unless
+    // the settings changed it.
+    const StoredStyle style = ReadLogStyle(m_services.settings);
+    if (style != m_style) {
+        m_toStyle.addAll();
+        m_style = style;
+    }
+    for (const auto& [first, last] : m_toStyle.take(m_log.rowCount()))
+        ApplyLogStyleToRows(m_log, style, first, last);
+    m_toStyle.clear();
 
     const int totals = m_log.rowCount() - 1;
     const std::string& fee = m_log.text(totals, logtotal::kFee);

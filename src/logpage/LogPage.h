@@ -4,10 +4,15 @@
 // recalculations that run whenever the list's cursor moves, and the page's
 // commands. Attaches its handlers to InputGrid and LogGrid when constructed.
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "grid/ChangedRows.h"
+#include "logpage/LogRules.h"
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
+#include "pagekit/StyleSettings.h"
 
 namespace csb {
 
@@ -52,7 +57,9 @@ public:
     // Appends the input row as a new line and recalculates.
     void addLine();
     // The full recalculation: every line's volume and value, the totals, the
-    // unloading fee and the net value, then the list's style again.
+    // unloading fee and the net value, then the list's style again. Lines
+    // and rows that did not change since the last one keep what it gave
+    // them, so one Enter costs the same in a long list as in a short one.
     void recalculate();
     // Only the net value, from the value and the fee the totals row shows
     // (what a move onto the fee or the value cell of the totals runs, so a
@@ -62,13 +69,30 @@ public:
 private:
     void finishRecalculation();
     void takeFeeRateFromList();
+    void computeLine(int row, bool isPrecise);
     bool precise() const { return m_services.precise(); }
+
+    // What the last recalculation found for one line: the numbers its cells
+    // show, the totals up to it and whether it was over the limit.
+    struct LineResult {
+        double pieces = 0, volume = 0, value = 0;
+        LogTotals sum;
+        bool overLimit = false;
+    };
 
     PageServices& m_services;
     Grid& m_input;
     Grid& m_log;
     SavedTexts m_saved;
     std::string m_folder;  // where the page's file dialogs start
+
+    // Rows written since the last recalculation computed (or styled) them.
+    ChangedRows m_toCompute;
+    ChangedRows m_toStyle;
+    std::vector<LineResult> m_lines;  // row r at r - 1
+    int m_overLimitLines = 0;
+    bool m_linesPrecise = false;
+    std::optional<StoredStyle> m_style;  // the style the list was given last
 };
 
 }  // namespace csb

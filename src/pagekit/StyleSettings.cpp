@@ -32,12 +32,33 @@ std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_vi
     return TruncatedNumber(stored);
 }
 
-void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
-                     std::string_view sizeKey, std::string_view faceKey) {
-    grid.setFontSize(r1, c1, r2, c2, StoredFontSize(settings, sizeKey));
-    grid.setFontName(r1, c1, r2, c2, StoredFontFace(settings, faceKey));
+StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view sizeKey, std::string_view faceKey,
+                            std::string_view rowHeightKey) {
+    return {StoredFontSize(settings, sizeKey), StoredFontFace(settings, faceKey),
+            StoredRowHeight(settings, rowHeightKey)};
+}
+
+void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style) {
+    grid.setFontSize(r1, c1, r2, c2, style.fontSize);
+    grid.setFontName(r1, c1, r2, c2, style.face);
     grid.setFontBold(r1, c1, r2, c2, true);
     grid.setCentered(r1, c1, r2, c2);
+}
+
+void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style) {
+    if (!style.rowHeight) return;
+    r2 = std::min(r2, grid.rowCount() - 1);
+    if (r1 <= 0 && r2 == grid.rowCount() - 1) {
+        grid.setAllRowHeights(*style.rowHeight);
+        return;
+    }
+    for (int row = std::max(r1, 0); row <= r2; ++row) grid.setRowHeightChecked(row, *style.rowHeight);
+}
+
+void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
+                     std::string_view sizeKey, std::string_view faceKey) {
+    ApplyStyleFont(grid, r1, c1, r2, c2,
+                   {StoredFontSize(settings, sizeKey), StoredFontFace(settings, faceKey), {}});
 }
 
 void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key) {

@@ -27,6 +27,20 @@ int StoredFontSize(const SettingsStore& settings, std::string_view key);
 std::string StoredFontFace(const SettingsStore& settings, std::string_view key);
 std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_view key);
 
+// What a list's style takes from the settings, read once: a page that styles
+// only the rows that changed compares it with what it applied last.
+struct StoredStyle {
+    int fontSize = 0;
+    std::string face;
+    std::optional<int> rowHeight;
+    bool operator==(const StoredStyle&) const = default;
+};
+StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view sizeKey, std::string_view faceKey,
+                            std::string_view rowHeightKey);
+// ApplyStoredFont and the row height of rows r1 to r2, from a style read before.
+void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style);
+void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style);
+
 // Font size, font face, bold and centred over a range: the part every list
 // style shares.
 void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,

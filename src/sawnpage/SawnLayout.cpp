@@ -1,5 +1,7 @@
 #include "sawnpage/SawnLayout.h"
 
+#include <algorithm>
+
 #include "grid/Grid.h"
 #include "pagekit/SettingsStore.h"
 #include "pagekit/StyleSettings.h"
@@ -31,10 +33,23 @@ void LayoutSawnGrid(Grid& grid) {
 }
 
 void ApplySawnGridStyle(Grid& grid, const SettingsStore& settings) {
-    const int last = kSawnStoredWidthColumns - 1;
-    ApplyStoredFont(grid, 0, 0, kSawnStyledLastRow, last, settings, key::kSawnFontSize, key::kSawnFace);
-    grid.setTextColor(0, sawncol::kRemark, grid.rowCount(), sawncol::kRemark, Rgb(255, 0, 0));
-    ApplyStoredRowHeight(grid, settings, key::kSawnRowHeight);
+    ApplySawnStyleToRows(grid, ReadSawnStyle(settings), 0, grid.rowCount());
+}
+
+StoredStyle ReadSawnStyle(const SettingsStore& settings) {
+    return ReadStoredStyle(settings, key::kSawnFontSize, key::kSawnFace, key::kSawnRowHeight);
+}
+
+void ApplySawnStyleToRows(Grid& grid, const StoredStyle& style, int first, int last) {
+    if (first <= kSawnStyledLastRow)
+        ApplyStyleFont(grid, first, 0, std::min(last, kSawnStyledLastRow), kSawnStoredWidthColumns - 1,
+                       style);
+    ColourSawnRemarks(grid, first, last);
+    ApplyStyleRowHeight(grid, first, last, style);
+}
+
+void ColourSawnRemarks(Grid& grid, int first, int last) {
+    grid.setTextColor(first, sawncol::kRemark, last, sawncol::kRemark, Rgb(255, 0, 0));
 }
 
 }  // namespace csb

@@ -4,6 +4,8 @@
 // widths, the merged totals cells and their first texts, and its style.
 // Start-up lays it out; the clear command does the same again.
 
+#include "pagekit/StyleSettings.h"
+
 namespace csb {
 
 class Grid;
@@ -38,5 +40,11 @@ void LayoutSawnGrid(Grid& grid);
 // Font size and face from the settings, bold and centred over rows 0 to 18,
 // columns 0 to 8; column 8 red in every row; the stored row height.
 void ApplySawnGridStyle(Grid& grid, const SettingsStore& settings);
+// The same style in parts: what it reads from the settings, and what it gives
+// rows first to last (a page styles only the rows that changed).
+StoredStyle ReadSawnStyle(const SettingsStore& settings);
+void ApplySawnStyleToRows(Grid& grid, const StoredStyle& style, int first, int last);
+// Column 8 red in rows first to last.
+void ColourSawnRemarks(Grid& grid, int first, int last);
 
 }  // namespace csb

@@ -39,6 +39,12 @@ SawnPage::SawnPage(PageServices& services) : m_services(services), m_sawn(servic
     m_sawn.onCurrentCellChanged.connect([this] { recalculate(); });
     m_sawn.onKeyDown.connect([this](int key) { return onKeyDown(key); });
     m_sawn.onColumnWidthChanged.connect([this] { onColumnWidthChanged(); });
+    m_sawn.onRowsChanged.connect([this](int first, int last) {
+        m_toStyle.add(first, last);
+        m_toColour.add(first, last);
+    });
+    m_toStyle.addAll();
+    m_toColour.addAll();
 }
 
 // ---- recalculation ----------------------------------------------------------
@@ -89,7 +95,8 @@ void SawnPage::recalculate() {
     const std::string netText = precise ? ToText(net) : ToText(WholePart(net));
     m_sawn.setText(totals, sawntotal::kNet, TotalText(netText, sawntext::kYuanUnit));
 
-    m_sawn.setTextColor(0, sawncol::kRemark, totals, sawncol::kRemark, Rgb(255, 0, 0));
+    for (const auto& [first, last] : m_toColour.take(n)) ColourSawnRemarks(m_sawn, first, last);
+    m_toColour.clear();
 }
 
 bool SawnPage::modified() const {
@@ -133,7 +140,16 @@ void SawnPage::addRow() {
     // The new line goes just above the totals row; its results appear at the
     // next cursor move.
     m_sawn.insertRow(m_sawn.rowCount() - 1);
-    ApplySawnGridStyle(m_sawn, m_services.settings);
+    // Rows not written since they were styled with the same settings keep
+    // their style.
+    const StoredStyle style = ReadSawnStyle(m_services.settings);
+    if (style != m_style) {
+        m_toStyle.addAll();
+        m_style = style;
+    }
+    for (const auto& [first, last] : m_toStyle.take(m_sawn.rowCount()))
+        ApplySawnStyleToRows(m_sawn, style, first, last);
+    m_toStyle.clear();
 }
 
 bool SawnPage::open() {

@@ -4,10 +4,13 @@
 // values and totals are recomputed every time its cursor moves, and the
 // page's commands. Attaches its handlers to SawnGrid when constructed.
 
+#include <optional>
 #include <string>
 
+#include "grid/ChangedRows.h"
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
+#include "pagekit/StyleSettings.h"
 
 namespace csb {
 
@@ -53,6 +56,13 @@ private:
     Grid& m_sawn;
     SavedTexts m_saved;
     std::string m_folder;  // where the page's file dialogs start
+
+    // Rows written since "增加行" styled them, and since a recalculation
+    // coloured the remarks: only those are done again, so a long sheet grows
+    // and recalculates without restyling every row each time.
+    ChangedRows m_toStyle;
+    ChangedRows m_toColour;
+    std::optional<StoredStyle> m_style;  // the style the rows were given last
 };
 
 }  // namespace csb
