@@ -1,70 +1,235 @@
 #include "base/TextCodec.h"
 
-#include <iconv.h>
-#include <cerrno>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace csb {
 
 namespace {
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
+#include "grid/TextCodecTables.inc"
+
+constexpr std::size_t kTrailsPerLead = 190;
+constexpr std::size_t kTwoByteCount = 126 * kTrailsPerLead;
+
+constexpr std::size_t CountCharacters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+static_assert(CountCharacters({kTwoByteCharacters, sizeof kTwoByteCharacters - 1}) == kTwoByteCount);
+
+// A code's bytes packed big-endian into one number: 1, 2 or 4 bytes by its size.
+using Code = std::uint32_t;
+constexpr Code kNoCode = 0;
+
+std::size_t CodeLength(Code code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : 4; }
+
+// The position of a trail byte in its lead's row of two-byte codes, or -1.
+int TrailIndex(unsigned char trail) {
+    if (trail >= 0x40 && trail <= 0x7E) return trail - 0x40;
+    if (trail >= 0x80 && trail <= 0xFE) return trail - 0x41;
+    return -1;
 }
 
-// One conversion descriptor per direction and thread, reset before each use:
-// opening a descriptor costs far more than converting a cell's text.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+Code FourByteCode(std::uint32_t number) {
+    return (0x81 + number / 12600) << 24 | (0x30 + number / 1260 % 10) << 16 |
+           (0x81 + number / 10 % 126) << 8 | (0x30 + number % 10);
+}
 
-    // Converts `in`; each input byte that cannot be converted is replaced by
-    // `replacement` and skipped.
-    std::string convert(std::string_view in, std::string_view replacement) {
-        std::string out;
-        out.reserve(in.size() * 3 / 2 + 8);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        size_t srcLeft = in.size();
-        char buffer[1024];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
-            size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<size_t>(dst - buffer));
-            if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL (a sequence cut at the end): replace one byte.
-            out.append(replacement);
-            ++src;
-            --srcLeft;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+// Built once from the committed tables: decoding a two-byte code and encoding
+// a character of the Basic Multilingual Plane are single look-ups.
+struct Tables {
+    std::array<char32_t, kTwoByteCount> twoByte{};
+    std::array<Code, 0x10000> bmp{};
+    // Characters past U+FFFF that have a two-byte code, sorted.
+    std::array<std::pair<char32_t, Code>, 8> supplementaryTwoByte{};
+    std::size_t supplementaryTwoByteCount = 0;
+    // The four-byte runs sorted by character.
+    std::array<FourByteRun, std::size(kFourByteRuns)> runsByCharacter{};
+
+    Tables() {
+        const std::string_view characters(kTwoByteCharacters, sizeof kTwoByteCharacters - 1);
+        std::size_t pos = 0;
+        for (std::size_t i = 0; i < kTwoByteCount; ++i) twoByte[i] = NextCodePoint(characters, pos);
+        std::copy(std::begin(kFourByteRuns), std::end(kFourByteRuns), runsByCharacter.begin());
+        std::sort(runsByCharacter.begin(), runsByCharacter.end(),
+                  [](const FourByteRun& a, const FourByteRun& b) { return a.first < b.first; });
+        for (const FourByteRun& run : kFourByteRuns)
+            for (std::uint32_t k = 0; k < run.count && run.first + k < 0x10000; ++k)
+                bmp[run.first + k] = FourByteCode(run.index + k);
+        // A two-byte code wins over a four-byte one for the same character.
+        for (std::size_t i = 0; i < kTwoByteCount; ++i) {
+            const std::size_t trail = i % kTrailsPerLead;
+            const Code code = (0x81 + i / kTrailsPerLead) << 8 | (trail < 63 ? 0x40 + trail : 0x41 + trail);
+            if (twoByte[i] < 0x10000)
+                bmp[twoByte[i]] = code;
+            else if (supplementaryTwoByteCount < supplementaryTwoByte.size())
+                supplementaryTwoByte[supplementaryTwoByteCount++] = {twoByte[i], code};
         }
-        char* dst = buffer;
-        size_t dstLeft = sizeof buffer;
-        iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
-        out.append(buffer, static_cast<size_t>(dst - buffer));
-        return out;
+        std::sort(supplementaryTwoByte.begin(), supplementaryTwoByte.begin() + supplementaryTwoByteCount);
+        for (char32_t c = 0; c < 0x80; ++c) bmp[c] = c;
     }
 
-private:
-    iconv_t m_cd;
+    Code encode(char32_t c) const {
+        if (c < 0x10000) return bmp[c];
+        const auto* end = supplementaryTwoByte.begin() + supplementaryTwoByteCount;
+        const auto* two =
+            std::lower_bound(supplementaryTwoByte.begin(), end, std::pair<char32_t, Code>(c, 0));
+        if (two != end && two->first == c) return two->second;
+        auto run = std::upper_bound(runsByCharacter.begin(), runsByCharacter.end(), c,
+                                    [](char32_t value, const FourByteRun& r) { return value < r.first; });
+        if (run == runsByCharacter.begin()) return kNoCode;
+        --run;
+        return c - run->first < run->count ? FourByteCode(run->index + (c - run->first)) : kNoCode;
+    }
+
+    // The character of a four-byte code's number, or 0 when the number is in no run.
+    static char32_t decodeFourByte(std::uint32_t number) {
+        const auto* run =
+            std::upper_bound(std::begin(kFourByteRuns), std::end(kFourByteRuns), number,
+                             [](std::uint32_t value, const FourByteRun& r) { return value < r.index; });
+        if (run == std::begin(kFourByteRuns)) return 0;
+        --run;
+        return number - run->index < run->count ? run->first + (number - run->index) : 0;
+    }
 };
 
-Converter& Encoder() {
-    thread_local Converter c("GB18030", "UTF-8");
-    return c;
+const Tables& GetTables() {
+    static const Tables tables;
+    return tables;
 }
 
-Converter& Decoder() {
-    thread_local Converter c("UTF-8", "GB18030");
-    return c;
+// Length of the ASCII prefix of [p, end), eight bytes at a time.
+std::size_t AsciiPrefix(const char* p, const char* end) {
+    const char* start = p;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull) break;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    return static_cast<std::size_t>(p - start);
+}
+
+bool IsAscii(std::string_view s) { return AsciiPrefix(s.data(), s.data() + s.size()) == s.size(); }
+
+// The code of the UTF-8 character at p (p < end, *p not ASCII) and the bytes it
+// takes. Bytes that are not well-formed UTF-8, and characters GB18030 has no
+// code for, become '?' one byte at a time.
+struct EncodeStep {
+    Code code;
+    std::size_t used;
+};
+
+EncodeStep NextCode(const Tables& tables, const char* p, const char* end) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return {'?', 1};
+    }
+    if (static_cast<std::size_t>(end - p) < length) return {'?', 1};
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return {'?', 1};
+        c = c << 6 | (byte(k) & 0x3F);
+    }
+    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {'?', 1};
+    const Code code = tables.encode(c);
+    return code == kNoCode ? EncodeStep{'?', 1} : EncodeStep{code, length};
+}
+
+char* PutCode(char* out, Code code) {
+    switch (CodeLength(code)) {
+    case 4:
+        *out++ = static_cast<char>(code >> 24);
+        *out++ = static_cast<char>(code >> 16);
+        [[fallthrough]];
+    case 2: *out++ = static_cast<char>(code >> 8); [[fallthrough]];
+    default: *out++ = static_cast<char>(code);
+    }
+    return out;
+}
+
+char* PutUtf8(char* out, char32_t c) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The character of the GB18030 code at p (p < end, *p not ASCII) and the
+// bytes it takes; an undecodable byte is U+FFFD and takes one byte.
+std::pair<char32_t, std::size_t> NextCharacter(const Tables& tables, const char* p, const char* end) {
+    constexpr std::pair<char32_t, std::size_t> kUndecodable{0xFFFD, 1};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    if (byte(0) < 0x81 || byte(0) > 0xFE || left < 2) return kUndecodable;
+    if (const int trail = TrailIndex(byte(1)); trail >= 0)
+        return {tables.twoByte[(byte(0) - 0x81) * kTrailsPerLead + static_cast<std::size_t>(trail)], 2};
+    if (left < 4 || byte(1) < 0x30 || byte(1) > 0x39 || byte(2) < 0x81 || byte(2) > 0xFE || byte(3) < 0x30 ||
+        byte(3) > 0x39)
+        return kUndecodable;
+    const std::uint32_t number =
+        (((byte(0) - 0x81u) * 10 + byte(1) - 0x30u) * 126 + byte(2) - 0x81u) * 10 + byte(3) - 0x30u;
+    const char32_t c = Tables::decodeFourByte(number);
+    return c ? std::pair<char32_t, std::size_t>{c, 4} : kUndecodable;
+}
+
+// Copies runs of ASCII as they are and lets `convertOne` write the character
+// at p (not ASCII) and tell how many input bytes it took. The output is
+// allocated once, for at most maxGrowth output bytes an input byte.
+template <typename ConvertOne>
+std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    std::size_t ascii = AsciiPrefix(p, end);
+    if (ascii == in.size()) return std::string(in);
+    const Tables& tables = GetTables();
+    std::string out(in.size() * maxGrowth, '\0');
+    std::memcpy(out.data(), p, ascii);
+    char* w = out.data() + ascii;
+    p += ascii;
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ascii = AsciiPrefix(p, end);
+            std::memcpy(w, p, ascii);
+            w += ascii;
+            p += ascii;
+            continue;
+        }
+        p += convertOne(tables, p, end, w);
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return out;
 }
 
 size_t Utf8SequenceLength(unsigned char lead) {
@@ -78,18 +243,42 @@ size_t Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::string ToGbk(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
-    return Encoder().convert(utf8, "?");
+    // A character never takes more than twice its UTF-8 bytes in GB18030.
+    return Convert(utf8, 2, [](const Tables& tables, const char* p, const char* end, char*& out) {
+        const EncodeStep step = NextCode(tables, p, end);
+        out = PutCode(out, step.code);
+        return step.used;
+    });
 }
 
 std::string FromGbk(std::string_view gbk) {
-    if (IsAscii(gbk)) return std::string(gbk);
-    return Decoder().convert(gbk, "\xEF\xBF\xBD");
+    // At most three UTF-8 bytes a byte: U+FFFD for one byte, a BMP character for two.
+    return Convert(gbk, 3, [](const Tables& tables, const char* p, const char* end, char*& out) {
+        const auto [c, used] = NextCharacter(tables, p, end);
+        out = PutUtf8(out, c);
+        return used;
+    });
 }
 
 std::size_t GbkLength(std::string_view utf8) {
-    if (IsAscii(utf8)) return utf8.size();
-    return ToGbk(utf8).size();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    std::size_t ascii = AsciiPrefix(p, end);
+    if (ascii == utf8.size()) return ascii;
+    const Tables& tables = GetTables();
+    std::size_t length = ascii;
+    p += ascii;
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++length;
+            ++p;
+            continue;
+        }
+        const EncodeStep step = NextCode(tables, p, end);
+        length += CodeLength(step.code);
+        p += step.used;
+    }
+    return length;
 }
 
 std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes) {
@@ -155,21 +344,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char buffer[4];
+    out.append(buffer, PutUtf8(buffer, cp));
 }
 
 }  // namespace csb
