@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/TextCodec.h"
+#include "base/TextCodec.h"
 
 #if defined(__GLIBC__) && __has_include(<iconv.h>)
 #define CSB_BENCH_ICONV 1
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 #endif
 
 namespace {
@@ -95,7 +95,8 @@ const std::string& LongUtf8() {
     static const std::string text = [] {
         std::string t;
         while (t.size() < 64 * 1024)
-            t += "学会使用回车键，更快速、更方便！光标在单价上时回车计算结果！输入错误直接下框修改！ 3.1930立方\r\n";
+            t += "学会使用回车键，更快速、更方便！光标在单价上时回车计算结果！输入错误直接下框修改！ "
+                 "3.1930立方\r\n";
         return t;
     }();
     return text;

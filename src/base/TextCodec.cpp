@@ -10,7 +10,7 @@ namespace csb {
 
 namespace {
 
-#include "grid/TextCodecTables.inc"
+#include "base/TextCodecTables.inc"
 
 constexpr std::size_t kTrailsPerLead = 190;
 constexpr std::size_t kTwoByteCount = 126 * kTrailsPerLead;

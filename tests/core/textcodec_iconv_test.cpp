@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/TextCodec.h"
+#include "base/TextCodec.h"
 
 #if defined(__GLIBC__) && __has_include(<iconv.h>)
 #define CSB_HAVE_GLIBC_ICONV 1
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 #endif
 
 using namespace csb;
@@ -25,7 +25,8 @@ namespace {
 
 // How the program converted through iconv before it had its own tables: each
 // input byte iconv refuses is replaced and skipped.
-std::string ThroughIconv(const char* to, const char* from, std::string_view in, std::string_view replacement) {
+std::string ThroughIconv(const char* to, const char* from, std::string_view in,
+                         std::string_view replacement) {
     iconv_t cd = iconv_open(to, from);
     std::string out;
     char* src = const_cast<char*>(in.data());
@@ -47,13 +48,16 @@ std::string ThroughIconv(const char* to, const char* from, std::string_view in, 
 }
 
 std::string IconvToGbk(std::string_view utf8) { return ThroughIconv("GB18030", "UTF-8", utf8, "?"); }
-std::string IconvFromGbk(std::string_view gbk) { return ThroughIconv("UTF-8", "GB18030", gbk, "\xEF\xBF\xBD"); }
+std::string IconvFromGbk(std::string_view gbk) {
+    return ThroughIconv("UTF-8", "GB18030", gbk, "\xEF\xBF\xBD");
+}
 
 #define CSB_REQUIRE_ICONV()
 #else
 std::string IconvToGbk(std::string_view) { return {}; }
 std::string IconvFromGbk(std::string_view) { return {}; }
-#define CSB_REQUIRE_ICONV() GTEST_SKIP() << "the codec's tables come from glibc's iconv, which this platform lacks"
+#define CSB_REQUIRE_ICONV() \
+    GTEST_SKIP() << "the codec's tables come from glibc's iconv, which this platform lacks"
 #endif
 
 std::string Bytes(std::initializer_list<unsigned> bytes) {
@@ -96,8 +100,11 @@ TEST(TextCodecAgainstIconv, DecodesEveryTwoByteCodeAlike) {
     CSB_REQUIRE_ICONV();
     // Every lead with every second byte, the invalid ones too.
     ExpectSameConversion(
-        126 * 256, [](std::size_t i) { return Bytes({0x81 + unsigned(i / 256), unsigned(i % 256)}); }, &FromGbk,
-        &IconvFromGbk);
+        126 * 256,
+        [](std::size_t i) {
+            return Bytes({0x81 + unsigned(i / 256), unsigned(i % 256)});
+        },
+        &FromGbk, &IconvFromGbk);
 }
 
 TEST(TextCodecAgainstIconv, DecodesEveryFourByteCodeAlike) {
@@ -115,10 +122,30 @@ TEST(TextCodecAgainstIconv, DecodesEveryFourByteCodeAlike) {
 // codes, at every position and at the end of the text.
 TEST(TextCodecAgainstIconv, TreatsBrokenBytesAlike) {
     CSB_REQUIRE_ICONV();
-    const std::string pieces[] = {
-        "a", "1", "木", "😀", "\x80", "\xBF", "\xC0\xAF", "\xC2", "\xE5\xAE", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80", "\xFF", "\x81", "\x81\x30", "\x81\x30\x81", "\x84\x31\xA4\x39", "\x90\x30\x81\x30",
-        "\xE3\x32\x9A\x36", "\xFE\x39\xFE\x39", "\xBA\x7F", "\xBA\xFF", "\xFE\x51", "\xEE\x9E\x8D"};
+    const std::string pieces[] = {"a",
+                                  "1",
+                                  "木",
+                                  "😀",
+                                  "\x80",
+                                  "\xBF",
+                                  "\xC0\xAF",
+                                  "\xC2",
+                                  "\xE5\xAE",
+                                  "\xED\xA0\x80",
+                                  "\xF4\x90\x80\x80",
+                                  "\xF5\x80\x80\x80",
+                                  "\xFF",
+                                  "\x81",
+                                  "\x81\x30",
+                                  "\x81\x30\x81",
+                                  "\x84\x31\xA4\x39",
+                                  "\x90\x30\x81\x30",
+                                  "\xE3\x32\x9A\x36",
+                                  "\xFE\x39\xFE\x39",
+                                  "\xBA\x7F",
+                                  "\xBA\xFF",
+                                  "\xFE\x51",
+                                  "\xEE\x9E\x8D"};
     std::mt19937 random(20240601);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> anyByte(0, 255);
