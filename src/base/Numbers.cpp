@@ -210,8 +210,17 @@ double RoundToPlaces(double x, int d) {
         y = magnitude;
     else
         y = magnitude / PowerOfTen(-d);
+    // The whole part and the fraction of y + 1e-12 (what std::modf gives,
+    // without the call for the values of money and volumes).
+    const double nudged = y + 0.000000000001;
     double whole;
-    const double fraction = std::modf(y + 0.000000000001, &whole);
+    double fraction;
+    if (nudged < 9.0e18) {
+        whole = static_cast<double>(static_cast<long long>(nudged));
+        fraction = nudged - whole;
+    } else {
+        fraction = std::modf(nudged, &whole);
+    }
     double rounded = fraction >= 0.5 ? whole + 1 : whole;
     if (d > 0)
         rounded = rounded / PowerOfTen(d);

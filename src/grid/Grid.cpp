@@ -408,6 +408,15 @@ void Grid::markFixedCells() {
     if (m_fixedColumns > 0) forRange(0, 0, rowCount() - 1, m_fixedColumns - 1, fix);
 }
 
+void Grid::updateCells(int r1, int c1, int r2, int c2, const std::function<void(Cell&, int)>& update) {
+    clip(r1, c1, r2, c2);
+    if (r1 > r2 || c1 > c2) return;
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) update(m_cells.write(position(r, c), m_blank), c);
+    rowsChanged(r1, r2);
+    changed();
+}
+
 void Grid::clearTexts(int r1, int c1, int r2, int c2) {
     clip(r1, c1, r2, c2);
     if (r1 > r2 || c1 > c2) return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,10 @@ public:
     // Gives every cell of the fixed rows and columns the fixed (header)
     // state, which a saved file records for them.
     void markFixedCells();
+    // Runs `update` on every cell of a range, each made writable first: a
+    // style of several attributes set in one pass over the cells.
+    void updateCells(int r1, int c1, int r2, int c2,
+                     const std::function<void(Cell& cell, int column)>& update);
     // Empties the texts of a range (attributes stay).
     void clearTexts(int r1, int c1, int r2, int c2);
     // Resets cells of a range to plain (text and attributes).

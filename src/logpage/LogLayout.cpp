@@ -67,8 +67,11 @@ StoredStyle ReadLogStyle(const SettingsStore& settings) {
 }
 
 void ApplyLogStyleToRows(Grid& grid, const StoredStyle& style, int first, int last) {
-    grid.setTextColor(first, logcol::kRemark, last, logcol::kRemark, kRed);
-    ApplyStyleFont(grid, first, 0, last, grid.columnCount(), style);
+    // One pass over the cells: the stored font everywhere, the remark column red.
+    grid.updateCells(first, 0, last, grid.columnCount(), [&style](Cell& cell, int column) {
+        if (column == logcol::kRemark) cell.textColor = kRed;
+        ApplyStyleFont(cell, style);
+    });
     ApplyStyleRowHeight(grid, first, last, style);
 }
 

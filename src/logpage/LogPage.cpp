@@ -236,25 +236,35 @@ void LogPage::recalculate() {
     m_toCompute.clear();
 }
 
+void LogPage::recalculateAll() {
+    m_toCompute.addAll();
+    m_toStyle.addAll();
+    recalculate();
+}
+
 void LogPage::computeLine(int r, bool isPrecise) {
     const PricingMode mode = PricingModeFromText(m_log.text(r, kMode));
+    const double pieces = ToNumber(m_log.text(r, kPieces));
     const LogLineResult line =
-        ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)),
-                       ToNumber(m_log.text(r, kPieces)), ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
+        ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)), pieces,
+                       ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
     m_log.setNumber(r, kVolume, line.volume);
     m_log.setText(r, kMode, std::string(PricingModeText(mode)));
+    const long long whole = isPrecise ? 0 : WholePart(line.value);
     if (isPrecise)
         m_log.setNumber(r, kValue, line.value);
     else
-        m_log.setInteger(r, kValue, WholePart(line.value));
+        m_log.setInteger(r, kValue, whole);
 
     LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
     m_overLimitLines += (line.overLimit ? 1 : 0) - (result.overLimit ? 1 : 0);
     result.overLimit = line.overLimit;
-    // The totals add the cells as they show.
-    result.pieces = ToNumber(m_log.text(r, kPieces));
-    result.volume = ToNumber(m_log.text(r, kVolume));
-    result.value = ToNumber(m_log.text(r, kValue));
+    // The totals add the cells as they show: the pieces as read above, the
+    // volume as its text reads back, and a whole value is exactly the number
+    // its digits read as (the nearest double either way).
+    result.pieces = pieces;
+    result.volume = line.shownVolume;
+    result.value = isPrecise ? ToNumber(m_log.text(r, kValue)) : static_cast<double>(whole);
 }
 
 void LogPage::recalculateNet() {

@@ -61,6 +61,8 @@ public:
     // and rows that did not change since the last one keep what it gave
     // them, so one Enter costs the same in a long list as in a short one.
     void recalculate();
+    // The same over every line and row, as after opening a list.
+    void recalculateAll();
     // Only the net value, from the value and the fee the totals row shows
     // (what a move onto the fee or the value cell of the totals runs, so a
     // fee typed there is kept).

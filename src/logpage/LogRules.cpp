@@ -34,8 +34,8 @@ LogLineResult ComputeLogLine(double length, double diameter, double pieces, doub
     line.volume = LogLineVolume(length, diameter, pieces);
     // The value is computed from the volume as its cell shows it, not from
     // the unrounded double.
-    const double shownVolume = ToNumber(ToText(line.volume));
-    line.value = LogLineValue(mode, pieces, shownVolume, price, precise);
+    line.shownVolume = ToNumber(ToText(line.volume));
+    line.value = LogLineValue(mode, pieces, line.shownVolume, price, precise);
     line.overLimit = !precise && line.value - kLogValueLimit > kTolerance;
     return line;
 }

@@ -39,10 +39,15 @@ StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view size
 }
 
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style) {
-    grid.setFontSize(r1, c1, r2, c2, style.fontSize);
-    grid.setFontName(r1, c1, r2, c2, style.face);
-    grid.setFontBold(r1, c1, r2, c2, true);
-    grid.setCentered(r1, c1, r2, c2);
+    grid.updateCells(r1, c1, r2, c2, [&style](Cell& cell, int) { ApplyStyleFont(cell, style); });
+}
+
+void ApplyStyleFont(Cell& cell, const StoredStyle& style) {
+    // What setFontSize, setFontName, setFontBold and setCentered each write.
+    cell.font.height = -style.fontSize;
+    if (cell.font.faceName != style.face) cell.font.faceName = style.face;
+    cell.font.weight = 700;
+    cell.format = fmt::Centered;
 }
 
 void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style) {

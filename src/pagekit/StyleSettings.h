@@ -12,6 +12,7 @@
 namespace csb {
 
 class Grid;
+struct Cell;
 class SettingsStore;
 
 // ToNumber of the text, truncated toward zero (a value that is not finite
@@ -37,8 +38,10 @@ struct StoredStyle {
 };
 StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view sizeKey, std::string_view faceKey,
                             std::string_view rowHeightKey);
-// ApplyStoredFont and the row height of rows r1 to r2, from a style read before.
+// ApplyStoredFont and the row height of rows r1 to r2, from a style read before;
+// the font of one cell, for a page that sets more in the same pass.
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style);
+void ApplyStyleFont(Cell& cell, const StoredStyle& style);
 void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style);
 
 // Font size, font face, bold and centred over a range: the part every list
