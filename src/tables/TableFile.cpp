@@ -135,6 +135,13 @@ public:
     explicit ByteReader(std::string_view bytes) : m_bytes(bytes) {}
 
     std::size_t left() const { return m_bytes.size() - m_pos; }
+    std::size_t position() const { return m_pos; }
+    void skip(std::size_t n) { m_pos += n; }
+    // The next record's row, without reading past it.
+    std::int32_t peekI32() const {
+        ByteReader copy = *this;
+        return copy.i32();
+    }
     // Every read below requires left() to cover it; the parser checks first.
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     std::uint32_t u32() {
@@ -158,8 +165,8 @@ private:
     std::size_t m_pos = 0;
 };
 
-LogFont ReadLogFont(ByteReader& r, LastConversion& face) {
-    LogFont f;
+// Straight into the cell's font: no font is made and copied per record.
+void ReadLogFont(ByteReader& r, LastConversion& face, LogFont& f) {
     f.height = r.i32();
     f.width = r.i32();
     f.escapement = r.i32();
@@ -173,8 +180,8 @@ LogFont ReadLogFont(ByteReader& r, LastConversion& face) {
     f.clipPrecision = r.u8();
     f.quality = r.u8();
     f.pitchAndFamily = r.u8();
-    f.faceName = face(r.field(kFaceField));
-    return f;
+    const std::string& faceName = face(r.field(kFaceField));
+    if (f.faceName != faceName) f.faceName = faceName;
 }
 
 // The record counts of the settings block, in file order.
@@ -190,7 +197,7 @@ struct Counts {
 // every record must name a cell of the grid; the first fault ends the parse.
 class Parser {
 public:
-    Parser(std::string_view bytes, Grid& grid) : m_in(bytes), m_grid(grid) {}
+    Parser(std::string_view bytes, Grid& grid) : m_bytes(bytes), m_in(bytes), m_grid(grid) {}
 
     bool run(std::size_t fileSize);
     const std::string& error() const { return m_error; }
@@ -223,15 +230,26 @@ private:
     bool readCells();
     bool readAttributes();
     bool readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what);
-    template <typename Apply>
-    bool readList(std::int32_t count, std::size_t recordSize, const char* what, Apply apply);
+    bool checkList(std::int32_t count, std::size_t recordSize, const char* what);
+    void applyRecords();
 
+    // Where a list of records starts in the file, and how many it holds.
+    struct List {
+        std::size_t start = 0;
+        std::int32_t count = 0;
+    };
+
+    std::string_view m_bytes;
     ByteReader m_in;
     Grid& m_grid;
     std::string m_error;
     std::int32_t m_version = 0;
     std::int32_t m_rows = 0, m_columns = 0;
     Counts m_counts;
+    // The cell list and the attribute lists, in file order, checked whole
+    // before any of them is applied.
+    List m_cellList;
+    std::array<List, 8> m_attributeLists;
     LastConversion m_face{&FromGbk};
 };
 
@@ -243,7 +261,10 @@ bool Parser::run(std::size_t fileSize) {
     m_in.take(4);  // two reserved 16-bit fields
     if (m_version < 1 || m_version > kVersion)
         return fail(tabletext::kVersion + std::to_string(m_version) + tabletext::kVersionEnd);
-    return readSettings() && readSizes() && readEditors() && readMerges() && readCells() && readAttributes();
+    if (!(readSettings() && readSizes() && readEditors() && readMerges() && readCells() && readAttributes()))
+        return false;
+    applyRecords();
+    return true;
 }
 
 bool Parser::readSettings() {
@@ -368,12 +389,12 @@ bool Parser::readCells() {
     const std::size_t textSize = m_version >= 6 ? 4 + 1 : kOldTextField;
     const std::size_t minimum = 8 + textSize + 8;
     if (!checkCount(m_counts.cells, minimum, tabletext::kCellsPart)) return false;
+    m_cellList = {m_in.position(), m_counts.cells};
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
         if (!need(12, tabletext::kCellsPart)) return false;
         const std::int32_t row = m_in.i32();
         const std::int32_t column = m_in.i32();
         if (!checkCell(row, column, tabletext::kCellPart, i)) return false;
-        Cell& cell = m_grid.cellRef(row, column);
         std::size_t length = kOldTextField;
         if (m_version >= 6) {
             const std::int32_t stored = m_in.i32();
@@ -384,26 +405,24 @@ bool Parser::readCells() {
             length = static_cast<std::size_t>(stored);
         }
         if (!need(length + 8, tabletext::kCellsPart)) return false;
-        cell.text = m_in.text(length);
-        cell.checkState = m_in.i32();
+        m_in.skip(length + 4);
         const std::int32_t pictureSize = m_in.i32();
         if (pictureSize < 0)
             return fail(std::string(tabletext::kDamaged) + tabletext::kNegativePicture + " (" +
                         std::to_string(i) + ")");
         if (!need(static_cast<std::size_t>(pictureSize), tabletext::kCellsPart)) return false;
-        cell.picture = std::string(m_in.take(static_cast<std::size_t>(pictureSize)));
+        m_in.skip(static_cast<std::size_t>(pictureSize));
     }
     return true;
 }
 
-template <typename Apply>
-bool Parser::readList(std::int32_t count, std::size_t recordSize, const char* what, Apply apply) {
+bool Parser::checkList(std::int32_t count, std::size_t recordSize, const char* what) {
     if (!checkCount(count, recordSize, what)) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t row = m_in.i32();
         const std::int32_t column = m_in.i32();
         if (!checkCell(row, column, what, i)) return false;
-        apply(m_grid.cellRef(row, column));
+        m_in.skip(recordSize - 8);
     }
     return true;
 }
@@ -411,18 +430,77 @@ bool Parser::readList(std::int32_t count, std::size_t recordSize, const char* wh
 bool Parser::readAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
-    const bool ok =
-        readList(n.fonts, kFontRecordSize, tabletext::kFontPart,
-                 [&](Cell& c) { c.font = ReadLogFont(m_in, m_face); }) &&
-        readList(n.backgrounds, v, tabletext::kBackgroundPart, [&](Cell& c) { c.background = m_in.u32(); }) &&
-        readList(n.textColors, v, tabletext::kTextColorPart, [&](Cell& c) { c.textColor = m_in.u32(); }) &&
-        readList(n.formats, v, tabletext::kFormatPart, [&](Cell& c) { c.format = m_in.u32(); }) &&
-        readList(n.attributeA, v, tabletext::kAttributeAPart, [&](Cell& c) { c.attributeA = m_in.i32(); }) &&
-        readList(n.margins, v, tabletext::kMarginPart, [&](Cell& c) { c.margin = m_in.i32(); }) &&
-        readList(n.flagB, v, tabletext::kFlagBPart, [&](Cell& c) { c.flagB = m_in.i32(); }) &&
-        readList(n.states, v, tabletext::kStatePart, [&](Cell& c) { c.state = m_in.u32(); });
-    return ok && readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) &&
+    const struct {
+        std::int32_t count;
+        std::size_t size;
+        const char* what;
+    } lists[] = {{n.fonts, kFontRecordSize, tabletext::kFontPart},
+                 {n.backgrounds, v, tabletext::kBackgroundPart},
+                 {n.textColors, v, tabletext::kTextColorPart},
+                 {n.formats, v, tabletext::kFormatPart},
+                 {n.attributeA, v, tabletext::kAttributeAPart},
+                 {n.margins, v, tabletext::kMarginPart},
+                 {n.flagB, v, tabletext::kFlagBPart},
+                 {n.states, v, tabletext::kStatePart}};
+    for (std::size_t k = 0; k < m_attributeLists.size(); ++k) {
+        m_attributeLists[k] = {m_in.position(), lists[k].count};
+        if (!checkList(lists[k].count, lists[k].size, lists[k].what)) return false;
+    }
+    return readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) &&
            readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart);
+}
+
+void Parser::applyRecords() {
+    // Every list sets its own part of a cell, so only the order within a list
+    // matters (a later record for the same cell wins). The lists are applied
+    // together a band of rows at a time, each list paused at its first record
+    // beyond the band: the cells of a band are written while they are in the
+    // cache, instead of once per list over the whole grid.
+    constexpr std::int32_t kBand = 128;
+    struct Cursor {
+        ByteReader in;
+        std::int32_t left;
+    };
+    Cursor cells{ByteReader(m_bytes.substr(m_cellList.start)), m_cellList.count};
+    std::vector<Cursor> attributes;
+    for (const List& list : m_attributeLists)
+        attributes.push_back({ByteReader(m_bytes.substr(list.start)), list.count});
+
+    for (std::int32_t end = kBand;; end = end > m_rows - kBand ? m_rows : end + kBand) {
+        while (cells.left > 0 && cells.in.peekI32() < end) {
+            --cells.left;
+            const std::int32_t row = cells.in.i32();
+            const std::int32_t column = cells.in.i32();
+            Cell& cell = m_grid.cellRef(row, column);
+            const std::size_t length =
+                m_version >= 6 ? static_cast<std::size_t>(cells.in.i32()) : kOldTextField;
+            cell.text = cells.in.text(length);
+            cell.checkState = cells.in.i32();
+            const auto pictureSize = static_cast<std::size_t>(cells.in.i32());
+            cell.picture = std::string(cells.in.take(pictureSize));
+        }
+        for (std::size_t k = 0; k < attributes.size(); ++k) {
+            Cursor& list = attributes[k];
+            ByteReader& r = list.in;
+            while (list.left > 0 && r.peekI32() < end) {
+                --list.left;
+                const std::int32_t row = r.i32();
+                const std::int32_t column = r.i32();
+                Cell& c = m_grid.cellRef(row, column);
+                switch (k) {
+                case 0: ReadLogFont(r, m_face, c.font); break;
+                case 1: c.background = r.u32(); break;
+                case 2: c.textColor = r.u32(); break;
+                case 3: c.format = r.u32(); break;
+                case 4: c.attributeA = r.i32(); break;
+                case 5: c.margin = r.i32(); break;
+                case 6: c.flagB = r.i32(); break;
+                default: c.state = r.u32(); break;
+                }
+            }
+        }
+        if (end >= m_rows) break;
+    }
 }
 
 bool Parser::readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what) {
