@@ -1,6 +1,7 @@
 // Saving and loading a table file of 10,000 rows by 10 columns, every cell
 // with a text, a font of its own and most with colours, each beside a
-// baseline that writes or reads the same number of bytes with plain stdio.
+// baseline that writes (the safe way every save takes) or reads the same
+// number of bytes.
 // bench/main.cpp prints each case's CPU-time ratio to its "_Baseline"; the
 // table above it also shows the wall time, which for the save includes the
 // flush to disk that keeps a crash from leaving half a file.
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/FileIo.h"
 #include "grid/Grid.h"
 #include "tables/TableFile.h"
 
@@ -76,14 +78,15 @@ void BM_TableSave(benchmark::State& state) {
 }
 BENCHMARK(BM_TableSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every save replaces its file the safe way (a temporary file flushed to the
+// disk, then renamed over the old one), so the baseline writes the same
+// number of bytes the same way; a plain fwrite would leave the flush, which
+// no encoding can avoid, on the save's side alone.
 void BM_TableSave_Baseline(benchmark::State& state) {
     const std::string bytes(FileSize(), 'x');
     const std::string path = BenchPath("plain-save");
     for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-            state.SkipWithError("write failed");
-        if (f) std::fclose(f);
+        if (!WriteFileAtomically(path, bytes)) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
     fs::remove(path);

@@ -182,6 +182,8 @@ public:
     Cell& cellRef(int row, int column);  // row and column must be valid
     // Makes a cell plain again: empty text, default attributes.
     void resetCell(int row, int column);
+    // How many cells were written to (the others read as the blank cell).
+    std::size_t writtenCells() const { return m_cells.writtenCells(); }
 
     // ---- range operations, clipped to the grid ------------------------------
     // A last row or column beyond the grid is clipped to the last one, so

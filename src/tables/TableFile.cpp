@@ -1,7 +1,13 @@
 #include "tables/TableFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "base/FileIo.h"
 #include "base/TextCodec.h"
@@ -47,31 +53,61 @@ std::string GbkField(std::string_view utf8, std::size_t size) {
     return ToGbk(CutToGbkBytes(UpToZero(utf8), size - 1));
 }
 
+// The bytes of a file or of one of its lists. Records are small and many,
+// so a write is a bounds check and a copy; the room grows without filling it
+// first, so reserved room that is never written costs no memory.
 class ByteWriter {
 public:
+    ByteWriter() = default;
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+    ~ByteWriter() { std::free(m_data); }
+
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
     void u32(std::uint32_t value) {
-        const char b[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
-        m_bytes.append(b, 4);
+        char* p = room(4);
+        p[0] = static_cast<char>(value & 0xFF);
+        p[1] = static_cast<char>((value >> 8) & 0xFF);
+        p[2] = static_cast<char>((value >> 16) & 0xFF);
+        p[3] = static_cast<char>((value >> 24) & 0xFF);
     }
-    void u8(std::uint8_t value) { m_bytes.push_back(static_cast<char>(value)); }
-    void bytes(std::string_view b) { m_bytes.append(b); }
+    void u8(std::uint8_t value) { *room(1) = static_cast<char>(value); }
+    void bytes(std::string_view b) {
+        if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
+    }
     // A fixed-size field: the bytes (at most size), then zeros.
     void field(std::string_view b, std::size_t size) {
         b = b.substr(0, size);
-        m_bytes.append(b);
-        m_bytes.append(size - b.size(), '\0');
+        char* p = room(size);
+        if (!b.empty()) std::memcpy(p, b.data(), b.size());
+        std::memset(p + b.size(), 0, size - b.size());
     }
     // Fixed-size zero-terminated text field.
     void textField(std::string_view utf8, std::size_t size) { field(GbkField(utf8, size), size); }
-    void reserve(std::size_t size) { m_bytes.reserve(size); }
-    std::size_t size() const { return m_bytes.size(); }
-    std::string_view view() const { return m_bytes; }
-    std::string& data() { return m_bytes; }
+    void reserve(std::size_t size) {
+        if (size > m_capacity) grow(size);
+    }
+    std::size_t size() const { return m_size; }
+    std::string_view view() const { return {m_data, m_size}; }
 
 private:
-    std::string m_bytes;
+    char* room(std::size_t n) {
+        if (n > m_capacity - m_size) grow(m_size + n);
+        char* p = m_data + m_size;
+        m_size += n;
+        return p;
+    }
+    void grow(std::size_t needed) {
+        const std::size_t capacity = std::max({needed, 2 * m_capacity, std::size_t{256}});
+        void* data = std::realloc(m_data, capacity);
+        if (data == nullptr) throw std::bad_alloc();
+        m_data = static_cast<char*>(data);
+        m_capacity = capacity;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // One text conversion that remembers its last input: neighbouring cells
@@ -518,15 +554,38 @@ void SetReason(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
 }
 
-}  // namespace
+// A file as the pieces it is made of, in file order: what comes before the
+// record lists, the lists, and the rules after them. A save writes the pieces
+// one after the other; nothing is copied into one buffer first.
+struct EncodedFile {
+    ByteWriter head;
+    std::array<RecordList, 9> lists;
+    ByteWriter tail;
 
-std::string Encode(const Grid& grid) {
+    std::size_t size() const {
+        std::size_t total = head.size() + tail.size();
+        for (const RecordList& list : lists) total += list.records.size();
+        return total;
+    }
+    // A nearly empty grid makes a file shorter than any reader accepts; the
+    // zeros after the last list are never read.
+    std::size_t padding() const { return size() < kMinimumFileSize ? kMinimumFileSize - size() : 0; }
+};
+
+void EncodePieces(const Grid& grid, EncodedFile& file) {
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
 
     const GridSettings& s = grid.settings();
     const LogFont& defaultFont = grid.defaultFont();
-    RecordList cells, fonts, backgrounds, textColors, formats, attributeA, margins, flagB, states;
+    auto& [cells, fonts, backgrounds, textColors, formats, attributeA, margins, flagB, states] = file.lists;
+    // Room for the records the written cells can make, so that the lists
+    // are not copied as they grow (untouched room costs no memory).
+    const std::size_t written = grid.writtenCells();
+    fonts.records.reserve(written * kFontRecordSize);
+    for (RecordList* list : {&backgrounds, &textColors, &formats})
+        list->records.reserve(written * kValueRecordSize);
+    cells.records.reserve(written * 24);
     LastConversion face(&FaceField);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -563,15 +622,11 @@ std::string Encode(const Grid& grid) {
     std::vector<const ColumnEditor*> editors;
     for (const ColumnEditor& e : grid.columnEditors()) editors.push_back(&e);
 
-    const RecordList* lists[] = {&cells,      &fonts,   &backgrounds, &textColors, &formats,
-                                 &attributeA, &margins, &flagB,       &states};
     std::size_t size = kHeaderSize + SettingsBlockSize(kVersion) +
-                       4 * (static_cast<std::size_t>(rows) + columns) + kMergeSize * grid.merges().size() +
-                       kRuleSize * (grid.rulesA().size() + grid.rulesB().size());
+                       4 * (static_cast<std::size_t>(rows) + columns) + kMergeSize * grid.merges().size();
     for (const ColumnEditor* e : editors) size += kEditorSize + kEditorItem * e->items.size();
-    for (const RecordList* list : lists) size += list->records.size();
 
-    ByteWriter w;
+    ByteWriter& w = file.head;
     w.reserve(size);
     w.bytes(kMagic);
     w.i32(kVersion);
@@ -600,7 +655,7 @@ std::string Encode(const Grid& grid) {
     w.u32(s.alternateColor2);
     w.i32(static_cast<std::int32_t>(editors.size()));
     w.i32(static_cast<std::int32_t>(grid.merges().size()));
-    for (const RecordList* list : lists) w.i32(list->count);
+    for (const RecordList& list : file.lists) w.i32(list.count);
     w.i32(static_cast<std::int32_t>(grid.rulesA().size()));
     w.i32(static_cast<std::int32_t>(grid.rulesB().size()));
     const PrintSettings& p = grid.printSettings();
@@ -628,16 +683,23 @@ std::string Encode(const Grid& grid) {
         for (std::int32_t value : {m.masterRow, m.masterColumn, m.top, m.left, m.bottom, m.right})
             w.i32(value);
     }
-    for (const RecordList* list : lists) w.bytes(list->records.view());
     for (const auto* rules : {&grid.rulesA(), &grid.rulesB()})
         for (const RuleRecord& rule : *rules)
-            for (std::int32_t value : rule) w.i32(value);
+            for (std::int32_t value : rule) file.tail.i32(value);
+}
 
-    // A nearly empty grid makes a file shorter than any reader accepts; the
-    // zeros after the last list are never read.
-    std::string& bytes = w.data();
-    if (bytes.size() < kMinimumFileSize) bytes.resize(kMinimumFileSize, '\0');
-    return std::move(bytes);
+}  // namespace
+
+std::string Encode(const Grid& grid) {
+    EncodedFile file;
+    EncodePieces(grid, file);
+    std::string bytes;
+    bytes.reserve(file.size() + file.padding());
+    bytes += file.head.view();
+    for (const RecordList& list : file.lists) bytes += list.records.view();
+    bytes += file.tail.view();
+    bytes.append(file.padding(), '\0');
+    return bytes;
 }
 
 bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
@@ -657,7 +719,27 @@ bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
 }
 
 bool Save(const Grid& grid, const std::string& path, std::string* reason) {
-    return WriteFileAtomically(path, Encode(grid), reason);
+    EncodedFile file;
+    EncodePieces(grid, file);
+    // What WriteFileAtomically does, a piece at a time.
+    FileReplacement replacement(path);
+    if (!replacement.ok()) {
+        SetReason(reason, replacement.failure());
+        return false;
+    }
+    const std::string zeros(file.padding(), '\0');
+    std::vector<std::string_view> pieces{file.head.view()};
+    for (const RecordList& list : file.lists) pieces.push_back(list.records.view());
+    pieces.push_back(file.tail.view());
+    pieces.push_back(zeros);
+    for (std::string_view piece : pieces) {
+        if (!piece.empty() &&
+            std::fwrite(piece.data(), 1, piece.size(), replacement.file()) != piece.size()) {
+            SetReason(reason, std::string("write error: ") + std::strerror(errno));
+            return false;
+        }
+    }
+    return replacement.commit(reason);
 }
 
 bool Load(Grid& grid, const std::string& path, std::string* reason) {
