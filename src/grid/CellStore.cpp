@@ -18,23 +18,55 @@ CellStore& CellStore::operator=(const CellStore& other) {
     return *this;
 }
 
-CellStore::CellStore(CellStore&& other) noexcept = default;
-CellStore& CellStore::operator=(CellStore&& other) noexcept = default;
-CellStore::~CellStore() = default;
+CellStore::CellStore(CellStore&& other) noexcept
+    : m_slots(std::move(other.m_slots)),
+      m_chunks(std::exchange(other.m_chunks, {})),
+      m_poolSize(std::exchange(other.m_poolSize, 0)),
+      m_free(std::move(other.m_free)) {
+    other.m_slots.clear();
+    other.m_free.clear();
+}
+
+CellStore& CellStore::operator=(CellStore&& other) noexcept {
+    if (this != &other) {
+        dropPool();
+        m_slots = std::move(other.m_slots);
+        m_chunks = std::exchange(other.m_chunks, {});
+        m_poolSize = std::exchange(other.m_poolSize, 0);
+        m_free = std::move(other.m_free);
+        other.m_slots.clear();
+        other.m_free.clear();
+    }
+    return *this;
+}
+
+CellStore::~CellStore() { dropPool(); }
+
+void CellStore::dropPool() {
+    for (std::uint32_t index = 0; index < m_poolSize; ++index) std::destroy_at(&pooled(index));
+    for (Cell* chunk : m_chunks) ::operator delete(chunk);
+    m_chunks.clear();
+    m_free.clear();
+    m_poolSize = 0;
+}
 
 Cell& CellStore::allot(std::size_t position, const Cell& blank) {
     std::uint32_t index;
+    Cell* cell;
     if (!m_free.empty()) {
         index = m_free.back();
         m_free.pop_back();
+        cell = &pooled(index);
+        *cell = blank;
     } else {
-        if ((m_poolSize & (kChunkSize - 1)) == 0) m_chunks.push_back(std::make_unique<Cell[]>(kChunkSize));
-        index = m_poolSize++;
+        if ((m_poolSize & (kChunkSize - 1)) == 0)
+            m_chunks.push_back(static_cast<Cell*>(::operator new(sizeof(Cell) * kChunkSize)));
+        index = m_poolSize;
+        cell = std::construct_at(&pooled(index), blank);
+        ++m_poolSize;
     }
-    Cell& cell = pooled(index);
-    cell = blank;
     m_slots[position] = index + 1;
-    return cell;
+    return *cell;
 }
 
 void CellStore::release(std::uint32_t slot) {
@@ -44,12 +76,8 @@ void CellStore::release(std::uint32_t slot) {
     std::destroy_at(&cell);
     std::construct_at(&cell);
     m_free.push_back(index);
-    if (m_free.size() == m_poolSize) {
-        // Nothing written any more: the pool goes whole.
-        m_chunks.clear();
-        m_free.clear();
-        m_poolSize = 0;
-    }
+    // Nothing written any more: the pool goes whole.
+    if (m_free.size() == m_poolSize) dropPool();
 }
 
 void CellStore::clear(std::size_t position) {

@@ -72,13 +72,18 @@ private:
     Cell& pooled(std::uint32_t index) const {
         return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)];
     }
+    // Destroys the pool's cells and gives its memory back.
+    void dropPool();
     Cell& allot(std::size_t position, const Cell& blank);
     void release(std::uint32_t slot);
     void releaseRange(std::size_t from, std::size_t to);
 
     // Per position: 0 for an empty cell, else 1 + the index of its Cell.
     std::vector<std::uint32_t> m_slots;
-    std::vector<std::unique_ptr<Cell[]>> m_chunks;
+    // Raw room for kChunkSize cells each: a pool cell is made (copied from the
+    // blank) when it is first handed out, not when its chunk is allocated,
+    // and every cell below m_poolSize is a live object.
+    std::vector<Cell*> m_chunks;
     std::uint32_t m_poolSize = 0;       // pool cells handed out, in use or free
     std::vector<std::uint32_t> m_free;  // pool cells no position uses
 };
