@@ -414,14 +414,22 @@ bool FileReplacement::commit(std::string* reason) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+    return WriteFileAtomically(path, std::initializer_list<std::string_view>{bytes}, reason);
+}
+
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> pieces,
+                         std::string* reason) {
     FileReplacement replacement(path);
     if (!replacement.ok()) {
         SetReason(reason, replacement.failure());
         return false;
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) {
-        SetReason(reason, basetext::kWriteError + ErrnoText(errno));
-        return false;
+    for (std::string_view bytes : pieces) {
+        if (!bytes.empty() &&
+            std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) {
+            SetReason(reason, basetext::kWriteError + ErrnoText(errno));
+            return false;
+        }
     }
     return replacement.commit(reason);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
 // so is a file the user may not write. Temporary files that earlier saves
 // into the same folder left behind when they were cut off are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+// The same with the file's bytes in pieces, written one after the other.
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::string_view> pieces,
+                         std::string* reason = nullptr);
 
 // The steps of WriteFileAtomically for writers that make the file
 // themselves: construction reserves a temporary file beside the target (a

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -721,25 +720,14 @@ bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
 bool Save(const Grid& grid, const std::string& path, std::string* reason) {
     EncodedFile file;
     EncodePieces(grid, file);
-    // What WriteFileAtomically does, a piece at a time.
-    FileReplacement replacement(path);
-    if (!replacement.ok()) {
-        SetReason(reason, replacement.failure());
-        return false;
-    }
+    const auto& l = file.lists;
     const std::string zeros(file.padding(), '\0');
-    std::vector<std::string_view> pieces{file.head.view()};
-    for (const RecordList& list : file.lists) pieces.push_back(list.records.view());
-    pieces.push_back(file.tail.view());
-    pieces.push_back(zeros);
-    for (std::string_view piece : pieces) {
-        if (!piece.empty() &&
-            std::fwrite(piece.data(), 1, piece.size(), replacement.file()) != piece.size()) {
-            SetReason(reason, std::string("write error: ") + std::strerror(errno));
-            return false;
-        }
-    }
-    return replacement.commit(reason);
+    return WriteFileAtomically(
+        path,
+        {file.head.view(), l[0].records.view(), l[1].records.view(), l[2].records.view(), l[3].records.view(),
+         l[4].records.view(), l[5].records.view(), l[6].records.view(), l[7].records.view(),
+         l[8].records.view(), file.tail.view(), zeros},
+        reason);
 }
 
 bool Load(Grid& grid, const std::string& path, std::string* reason) {
