@@ -257,6 +257,23 @@ std::string SettingsStore::read(std::string_view section, std::string_view key) 
     return ValueAsRead(found.value);
 }
 
+std::vector<std::string> SettingsStore::read(std::initializer_list<std::string_view> keys) const {
+    std::vector<std::string> values(keys.size());
+    const std::string gbkSection = ToGbk(CleanName(kSettingsSection));
+    std::string text;
+    if (LoadText(m_path, text) != Loaded::Text) return values;
+    std::size_t i = 0;
+    for (std::string_view key : keys) {
+        const std::string gbkKey = ToGbk(CleanName(key));
+        if (!gbkKey.empty()) {
+            Lookup found = Find(text, gbkSection, gbkKey);
+            if (found.keyFound) values[i] = ValueAsRead(found.value);
+        }
+        ++i;
+    }
+    return values;
+}
+
 bool SettingsStore::write(std::string_view key, std::string_view value) {
     return write(kSettingsSection, key, value);
 }

@@ -5,8 +5,10 @@
 // read asks the file, every write replaces the file at once.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace csb {
 
@@ -31,6 +33,9 @@ public:
     // match without regard to ASCII letter case.
     std::string read(std::string_view key) const;
     std::string read(std::string_view section, std::string_view key) const;
+    // Several keys of section "程序配置" from one reading of the file, in the
+    // order asked.
+    std::vector<std::string> read(std::initializer_list<std::string_view> keys) const;
 
     // Stores key=value in section "程序配置", replacing the key's value or
     // adding the key (and the section). Every other line of the file stays

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/Numbers.h"
 #include "grid/Grid.h"
@@ -16,26 +18,41 @@ int TruncatedNumber(std::string_view text) {
     return static_cast<int>(std::clamp<double>(value, -kLargestPixels, kLargestPixels));
 }
 
-int StoredFontSize(const SettingsStore& settings, std::string_view key) {
-    const std::string stored = settings.read(key);
+namespace {
+
+int FontSizeOf(const std::string& stored) {
     return stored.empty() ? text::kDefaultFontSize : TruncatedNumber(stored);
 }
 
-std::string StoredFontFace(const SettingsStore& settings, std::string_view key) {
-    std::string stored = settings.read(key);
+std::string FontFaceOf(std::string stored) {
     return stored.empty() ? std::string(text::kDefaultFace) : stored;
 }
 
-std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_view key) {
-    const std::string stored = settings.read(key);
+std::optional<int> RowHeightOf(const std::string& stored) {
     if (stored.empty()) return std::nullopt;
     return TruncatedNumber(stored);
 }
 
+}  // namespace
+
+int StoredFontSize(const SettingsStore& settings, std::string_view key) {
+    return FontSizeOf(settings.read(key));
+}
+
+std::string StoredFontFace(const SettingsStore& settings, std::string_view key) {
+    return FontFaceOf(settings.read(key));
+}
+
+std::optional<int> StoredRowHeight(const SettingsStore& settings, std::string_view key) {
+    return RowHeightOf(settings.read(key));
+}
+
 StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view sizeKey, std::string_view faceKey,
                             std::string_view rowHeightKey) {
-    return {StoredFontSize(settings, sizeKey), StoredFontFace(settings, faceKey),
-            StoredRowHeight(settings, rowHeightKey)};
+    // One reading of the file for the three keys: a recalculation asks for
+    // them at every Enter.
+    std::vector<std::string> stored = settings.read({sizeKey, faceKey, rowHeightKey});
+    return {FontSizeOf(stored[0]), FontFaceOf(std::move(stored[1])), RowHeightOf(stored[2])};
 }
 
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style) {

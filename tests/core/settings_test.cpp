@@ -188,6 +188,11 @@ TEST_F(SettingsStoreTest, NamesMatchLikeAPrivateProfileReader) {
     for (const Case& c : cases) {
         givenFile(c.file);
         EXPECT_EQ(m_store.read(c.section, c.key), c.expected) << c.file << " / " << c.key;
+        // Several keys at once read as each key alone.
+        if (std::string_view(c.section) == "程序配置") {
+            const std::vector<std::string> expected{c.expected, m_store.read("company"), c.expected};
+            EXPECT_EQ(m_store.read({c.key, "company", c.key}), expected) << c.file << " / " << c.key;
+        }
     }
 }
 
