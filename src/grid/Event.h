@@ -96,6 +96,10 @@ public:
         return Connection(state);
     }
 
+    // True when nobody ever listened (or every listener went): raising is a
+    // no-op, which a caller raising for every cell checks inline.
+    bool empty() const noexcept { return m_listeners.empty(); }
+
     // True when at least one listener is connected.
     bool connected() const {
         for (const auto& entry : m_listeners)

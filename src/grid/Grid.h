@@ -302,7 +302,9 @@ private:
     void forRange(int r1, int c1, int r2, int c2, F&& f);
     void changed();
     // Tells onRowsChanged; a range that reaches the last row counts as "from first on".
-    void rowsChanged(int first, int last) { onRowsChanged(first, last >= rowCount() - 1 ? kToEnd : last); }
+    void rowsChanged(int first, int last) {
+        if (!onRowsChanged.empty()) onRowsChanged(first, last >= rowCount() - 1 ? kToEnd : last);
+    }
     int firstScrollableRow() const;
     int firstScrollableColumn() const;
     bool moveTo(int row, int column);  // returns true when the cell changed
