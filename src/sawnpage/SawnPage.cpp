@@ -1,5 +1,6 @@
 #include "sawnpage/SawnPage.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -42,9 +43,11 @@ SawnPage::SawnPage(PageServices& services) : m_services(services), m_sawn(servic
     m_sawn.onRowsChanged.connect([this](int first, int last) {
         m_toStyle.add(first, last);
         m_toColour.add(first, last);
+        m_toCompute.add(first, last);
     });
     m_toStyle.addAll();
     m_toColour.addAll();
+    m_toCompute.addAll();
 }
 
 // ---- recalculation ----------------------------------------------------------
@@ -59,30 +62,34 @@ void SawnPage::recalculate() {
     const int totals = n - 1;
     const bool precise = m_services.precise();
 
-    for (int r = kFirstDataRow; r <= n - 2; ++r) {
-        const double volume =
-            SawnLineVolume(ToNumber(m_sawn.text(r, kLength)), ToNumber(m_sawn.text(r, kWidth)),
-                           ToNumber(m_sawn.text(r, kThickness)), Factor(m_sawn.text(r, kPieces)),
-                           Factor(m_sawn.text(r, kBundles)));
-        m_sawn.setNumber(r, kVolume, volume);
-        // The value is computed from the volume as shown, not the unrounded double.
-        const SawnLineValue line = ComputeSawnLineValue(ToNumber(m_sawn.text(r, kVolume)),
-                                                        ToNumber(m_sawn.text(r, kPrice)), precise);
-        if (precise)
-            m_sawn.setNumber(r, kValue, line.value);
-        else
-            m_sawn.setInteger(r, kValue, WholePart(line.value));
-        // The whole number stays true beyond 32 bits; the warning still
-        // points the clerk to precise mode for such lines.
-        if (line.overLimit) m_services.desktop.message(sawntext::kOverLimit, text::kCaption);
+    if (precise != m_linesPrecise) {
+        m_toCompute.addAll();
+        m_linesPrecise = precise;
     }
+    const int lines = n - 2;
+    // Lines past the end went with their rows.
+    for (std::size_t i = static_cast<std::size_t>(lines); i < m_lines.size(); ++i)
+        m_overLimitLines -= m_lines[i].overLimit ? 1 : 0;
+    m_lines.resize(static_cast<std::size_t>(lines));
+    int firstChanged = lines + 1;
+    for (const auto& [first, last] : m_toCompute.take(totals)) {
+        for (int r = std::max(first, kFirstDataRow); r <= last; ++r) computeLine(r, precise);
+        if (last >= kFirstDataRow) firstChanged = std::min(firstChanged, std::max(first, kFirstDataRow));
+    }
+    // The whole number stays true beyond 32 bits; the warning still points
+    // the clerk to precise mode for such lines, at every recalculation.
+    for (int i = 0; i < m_overLimitLines; ++i)
+        m_services.desktop.message(sawntext::kOverLimit, text::kCaption);
 
-    // The totals are written once per line with the running sums, so a sheet
-    // without lines keeps whatever its totals row held.
-    SawnTotals sum;
-    for (int r = kFirstDataRow; r <= n - 2; ++r) {
-        sum.add(ToNumber(m_sawn.text(r, kBundles)), ToNumber(m_sawn.text(r, kVolume)),
-                ToNumber(m_sawn.text(r, kValue)));
+    // The running sums from the first changed line on; the totals show the
+    // last line's, and a sheet without lines keeps whatever its totals row held.
+    for (int r = firstChanged; r <= lines; ++r) {
+        LineResult& line = m_lines[static_cast<std::size_t>(r - 1)];
+        line.sum = r > 1 ? m_lines[static_cast<std::size_t>(r - 2)].sum : SawnTotals{};
+        line.sum.add(line.bundles, line.volume, line.value);
+    }
+    if (lines > 0) {
+        const SawnTotals& sum = m_lines.back().sum;
         m_sawn.setText(totals, sawntotal::kBundles, TotalText(ToText(sum.bundles), sawntext::kBundlesUnit));
         m_sawn.setText(totals, sawntotal::kVolume, TotalText(ToText(sum.volume), sawntext::kVolumeUnit));
         m_sawn.setText(totals, sawntotal::kValue, TotalText(ToText(sum.value), sawntext::kYuanUnit));
@@ -96,7 +103,32 @@ void SawnPage::recalculate() {
     m_sawn.setText(totals, sawntotal::kNet, TotalText(netText, sawntext::kYuanUnit));
 
     for (const auto& [first, last] : m_toColour.take(n)) ColourSawnRemarks(m_sawn, first, last);
-    m_toColour.clear();
+    m_toColour.clear();  // What the recalculation wrote itself is up to date.
+    m_toCompute.clear();
+}
+
+void SawnPage::computeLine(int r, bool precise) {
+    const double volume = SawnLineVolume(ToNumber(m_sawn.text(r, kLength)), ToNumber(m_sawn.text(r, kWidth)),
+                                         ToNumber(m_sawn.text(r, kThickness)),
+                                         Factor(m_sawn.text(r, kPieces)), Factor(m_sawn.text(r, kBundles)));
+    m_sawn.setNumber(r, kVolume, volume);
+    // The value is computed from the volume as shown, not the unrounded double.
+    const double shownVolume = ToNumber(m_sawn.text(r, kVolume));
+    const SawnLineValue line = ComputeSawnLineValue(shownVolume, ToNumber(m_sawn.text(r, kPrice)), precise);
+    const long long whole = precise ? 0 : WholePart(line.value);
+    if (precise)
+        m_sawn.setNumber(r, kValue, line.value);
+    else
+        m_sawn.setInteger(r, kValue, whole);
+
+    LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
+    m_overLimitLines += (line.overLimit ? 1 : 0) - (result.overLimit ? 1 : 0);
+    result.overLimit = line.overLimit;
+    // The totals add the cells as they show; a whole value is exactly the
+    // number its digits read as.
+    result.bundles = ToNumber(m_sawn.text(r, kBundles));
+    result.volume = shownVolume;
+    result.value = precise ? ToNumber(m_sawn.text(r, kValue)) : static_cast<double>(whole);
 }
 
 bool SawnPage::modified() const {

@@ -6,11 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "grid/ChangedRows.h"
 #include "pagekit/PageServices.h"
 #include "pagekit/SavedTexts.h"
 #include "pagekit/StyleSettings.h"
+#include "sawnpage/SawnRules.h"
 
 namespace csb {
 
@@ -46,12 +48,23 @@ public:
     void markSaved() { m_saved.mark(m_sawn); }
 
     // Handlers (attached to SawnGrid; public so that views and tests can see
-    // what runs).
+    // what runs). A recalculation computes only the lines written since the
+    // last one; what it leaves is what computing every line would.
     void recalculate();
     bool onKeyDown(int key);
     void onColumnWidthChanged();
 
 private:
+    void computeLine(int row, bool precise);
+
+    // What the last recalculation found for one line: the numbers its cells
+    // show, the totals up to it and whether it was over the limit.
+    struct LineResult {
+        double bundles = 0, volume = 0, value = 0;
+        SawnTotals sum;
+        bool overLimit = false;
+    };
+
     PageServices& m_services;
     Grid& m_sawn;
     SavedTexts m_saved;
@@ -62,6 +75,10 @@ private:
     // and recalculates without restyling every row each time.
     ChangedRows m_toStyle;
     ChangedRows m_toColour;
+    ChangedRows m_toCompute;
+    std::vector<LineResult> m_lines;  // row r at r - 1
+    int m_overLimitLines = 0;
+    bool m_linesPrecise = false;
     std::optional<StoredStyle> m_style;  // the style the rows were given last
 };
 
