@@ -23,7 +23,7 @@ protected:
     void restart(unsigned seed = 7) {
         m_bench.reset();
         m_desktop = ScriptedDesktop{};
-        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
+        m_store = std::make_unique<SettingsStore>(m_drive.settingsFile());
         m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
         m_bench->start(seed);
     }

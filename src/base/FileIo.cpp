@@ -11,6 +11,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,6 +69,27 @@ std::string ErrnoText(int error) {
     }
 }
 
+#ifdef _WIN32
+// The same reasons for what Windows calls (GetLastError) rather than errno.
+std::string WindowsErrorText(DWORD error) {
+    using namespace basetext;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return kNoSuchFile;
+    case ERROR_ACCESS_DENIED: return kNoPermission;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return kDiskFull;
+    case ERROR_WRITE_PROTECT: return kReadOnlyDisk;
+    case ERROR_FILENAME_EXCED_RANGE: return kNameTooLong;
+    case ERROR_TOO_MANY_OPEN_FILES: return kTooManyFiles;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return kBusy;
+    case ERROR_INVALID_NAME: return kBadName;
+    default: return kSystemError + std::to_string(error);
+    }
+}
+#endif
+
 std::FILE* OpenFile(const fs::path& path, bool write) {
 #ifdef _WIN32
     // "x": fail if the temporary name is taken rather than share a file.
@@ -100,6 +126,22 @@ void SyncFolder(const fs::path& folder) {
     }
 #else
     (void)folder;
+#endif
+}
+
+// Puts the finished temporary file in the target's place in one step.
+bool MoveOver(const fs::path& from, const fs::path& to, std::string& failure) {
+#ifdef _WIN32
+    // Written through: the move is on the disk when the call returns.
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    failure = basetext::kCannotReplace + WindowsErrorText(::GetLastError());
+    return false;
+#else
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) failure = basetext::kCannotReplace + ErrnoText(ec.value());
+    return !ec;
 #endif
 }
 
@@ -400,8 +442,7 @@ bool FileReplacement::commit(std::string* reason) {
         // A replaced file keeps the permissions it had.
         const fs::file_status old = fs::status(m_target, ec);
         if (!ec && fs::is_regular_file(old)) fs::permissions(m_temporary, old.permissions(), ec);
-        fs::rename(m_temporary, m_target, ec);
-        if (ec) failure = basetext::kCannotReplace + ErrnoText(ec.value());
+        MoveOver(m_temporary, m_target, failure);
     }
     if (!failure.empty()) {
         discard();

@@ -4,11 +4,23 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <shellapi.h>
+#include <windows.h>
+
+#include "base/FileIo.h"
+#endif
 
 namespace csb::cli {
 
@@ -57,6 +69,35 @@ int PrintUsage() {
     return 2;
 }
 
+// The arguments after the program's name as UTF-8 text, last first (as
+// CLI11 takes them), with standard input, output and error set to bytes.
+std::vector<std::string> ReversedArguments(int argc, char** argv) {
+#ifdef _WIN32
+    // argv is in the ANSI code page, which cannot hold every Chinese file
+    // name; the wide command line can.
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) args.push_back(csb::Utf8FromPath(wide[i]));
+        ::LocalFree(wide);
+    }
+    // Output is the same bytes as on Linux (UTF-8, lines ending in LF), for
+    // scripts and files; a console shows it as UTF-8 while we run.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    static const UINT consoleCodePage = ::GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { ::SetConsoleOutputCP(consoleCodePage); });
+#else
+    std::vector<std::string> args(argv, argv + argc);
+#endif
+    if (!args.empty()) args.erase(args.begin());
+    return std::vector<std::string>(args.rbegin(), args.rend());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +115,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        app.parse(argc, argv);
+        app.parse(ReversedArguments(argc, argv));
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FileIo.h"
+
 #include "../TestDrive.h"
 #include "CliRunner.h"
 #include "grid/Grid.h"
@@ -26,7 +28,7 @@ TEST(CliLog, EntersTheLotAsTheClerkDoesAndPrintsTheList) {
 
 TEST(CliLog, OptionsStepPreciseAndSaving) {
     csb::test::TestDrive drive;
-    const std::string file = (drive.root() / "lot.Kv").string();
+    const std::string file = csb::Utf8FromPath(drive.root() / "lot.Kv");
     // An empty diameter keeps the one the step advanced to: 20, then 22.
     const auto run = csb::test::RunCli(
         "log --step 2 --fee 12 --precise --company 林场 --customer 柯老板 -o '" + file + "'",

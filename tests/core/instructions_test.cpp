@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FileIo.h"
+
 #include "../TestDrive.h"
 #include "CliRunner.h"
 #include "pagekit/ScriptedDesktop.h"
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 class InstructionsTest : public ::testing::Test {
 protected:
     void start() {
-        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
+        m_store = std::make_unique<SettingsStore>(m_drive.settingsFile());
         m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
         m_bench->start(3);
     }
@@ -45,9 +47,9 @@ TEST_F(InstructionsTest, DocumentHasASectionForEachPage) {
 
 TEST_F(InstructionsTest, WrittenIntoTheProgramFolderOrBesideTheSettingsAndOpened) {
     start();
-    const fs::path programDir = m_drive.root() / "程序";
+    const fs::path programDir = m_drive.root() / PathFromUtf8("程序");
     fs::create_directories(programDir);
-    const fs::path fallback = SettingsStore::DefaultPath().parent_path().parent_path();
+    const fs::path fallback = m_drive.settingsFile().parent_path().parent_path();
     const struct {
         fs::path programDir;
         fs::path expectedFolder;
@@ -57,14 +59,14 @@ TEST_F(InstructionsTest, WrittenIntoTheProgramFolderOrBesideTheSettingsAndOpened
         {{}, fallback},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.programDir.string());
-        const fs::path expected = c.expectedFolder / "材算宝使用说明.html";
+        SCOPED_TRACE(Utf8FromPath(c.programDir));
+        const fs::path expected = c.expectedFolder / PathFromUtf8("材算宝使用说明.html");
         // An old document is replaced.
         std::ofstream(expected, std::ios::binary) << "old";
         m_desktop.helpShown.clear();
-        m_bench->setProgramDir(c.programDir.string());
+        m_bench->setProgramDir(Utf8FromPath(c.programDir));
 
-        EXPECT_EQ(ShowInstructions(m_bench->services(), m_bench->programDir()), expected.string());
+        EXPECT_EQ(ShowInstructions(m_bench->services(), m_bench->programDir()), Utf8FromPath(expected));
 
         EXPECT_EQ(m_desktop.helpShown, std::vector<std::string>{std::string(InstructionsDocument())});
         EXPECT_TRUE(m_desktop.opened.empty());  // the help window needs no browser
@@ -75,7 +77,7 @@ TEST_F(InstructionsTest, WrittenIntoTheProgramFolderOrBesideTheSettingsAndOpened
 
 TEST_F(InstructionsTest, EndsTheCursorsAndKeepsWhatWasTyped) {
     start();
-    m_bench->setProgramDir(m_drive.root().string());
+    m_bench->setProgramDir(Utf8FromPath(m_drive.root()));
     Grid& sheet = m_bench->sawnGrid;
     sheet.setCurrentCell(2, 1);
     ASSERT_TRUE(sheet.beginEdit("150"));
@@ -98,7 +100,7 @@ TEST_F(InstructionsTest, ShownEvenWhenItCannotBeWrittenAnywhere) {
     m_drive.redirect(blocker / "D");
     start();
     m_desktop.messages.clear();
-    m_bench->setProgramDir((blocker / "program").string());
+    m_bench->setProgramDir(Utf8FromPath(blocker / "program"));
 
     PageServices& services = m_bench->services();
     EXPECT_EQ(ShowInstructions(services, m_bench->programDir()), "");

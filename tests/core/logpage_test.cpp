@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FileIo.h"
+
 #include "../ProgramTest.h"
 #include "base/FileIo.h"
 #include "base/Numbers.h"
@@ -264,10 +266,10 @@ TEST_F(LogPageTest, ValuesAndCountsNoIntegerHoldsStopAtTheLimit) {
 
 TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     enterLot(kExampleLot, "12", false);
-    const fs::path file = m_drive.root() / "收购柯老板原杉木.Kv";
+    const fs::path file = m_drive.root() / PathFromUtf8("收购柯老板原杉木.Kv");
     bench().companyBox.setText("林场");
     list().setCurrentCell(2, logcol::kVolume);
-    m_desktop.saveFileAnswers.push_back(file.string());
+    m_desktop.saveFileAnswers.push_back(Utf8FromPath(file));
     page().save();
 
     ASSERT_EQ(m_desktop.saveFileRequests.size(), 1u);
@@ -278,7 +280,7 @@ TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     EXPECT_EQ(list().rowCount(), 5);
 
     Grid saved;
-    ASSERT_TRUE(TableFile::Load(saved, file.string()));
+    ASSERT_TRUE(TableFile::Load(saved, Utf8FromPath(file)));
     ASSERT_EQ(saved.rowCount(), 7);
     EXPECT_EQ(saved.text(5, 0), "林场");
     EXPECT_EQ(saved.text(6, 0), "收购柯老板原杉木");
@@ -287,7 +289,7 @@ TEST_F(LogPageTest, SaveThenOpenRestoresListAndBoxes) {
     page().clearList();
     bench().companyBox.setText("other");
     bench().logCustomerBox.setText("other");
-    m_desktop.openFileAnswers.push_back(file.string());
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(file));
     page().open();
     EXPECT_EQ(list().rowCount(), 5);
     for (int r = 0; r < 5; ++r)
@@ -374,14 +376,14 @@ TEST_F(LogPageTest, FailedOpenAndSaveChangeNothingAndSaySo) {
     const Grid before(list());
     const fs::path broken = m_drive.root() / "broken.Kv";
     std::ofstream(broken) << "not a table";
-    m_desktop.openFileAnswers.push_back(broken.string());
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(broken));
     page().open();
     EXPECT_TRUE(list().sameContent(before));
     EXPECT_EQ(bench().logCustomerBox.text(), "收购柯老板原杉木");
     ASSERT_EQ(m_desktop.messages.size(), 1u);
     EXPECT_NE(m_desktop.messages[0].text.find("broken.Kv"), std::string::npos);
 
-    m_desktop.saveFileAnswers.push_back((m_drive.root() / "no-such-folder" / "x.Kv").string());
+    m_desktop.saveFileAnswers.push_back(Utf8FromPath(m_drive.root() / "no-such-folder" / "x.Kv"));
     page().save();
     EXPECT_TRUE(list().sameContent(before));
     ASSERT_EQ(m_desktop.messages.size(), 2u);

@@ -42,7 +42,7 @@ test::TotalsTexts TotalsFrom(const std::vector<std::string>& fields) {
 
 void SaveOrFail(Grid grid, const fs::path& path) {
     std::string reason;
-    ASSERT_TRUE(TableFile::Save(grid, path.string(), &reason)) << path << ": " << reason;
+    ASSERT_TRUE(TableFile::Save(grid, Utf8FromPath(path), &reason)) << path << ": " << reason;
 }
 
 // A Workbench started on its own empty D: drive, with a folder for the
@@ -56,16 +56,16 @@ protected:
         fs::create_directories(folder());
     }
 
-    fs::path folder() const { return m_drive.root() / "月报"; }
+    fs::path folder() const { return m_drive.root() / PathFromUtf8("月报"); }
     Workbench& bench() { return *m_bench; }
     ReportPage& page() { return m_bench->reportPage(); }
     Grid& report() { return m_bench->reportGrid; }
 
     void addLogFile(const std::string& name, const test::TotalsTexts& totals) {
-        SaveOrFail(test::LogListDocument(totals), folder() / name);
+        SaveOrFail(test::LogListDocument(totals), folder() / PathFromUtf8(name));
     }
     void addSawnFile(const std::string& name, const test::TotalsTexts& totals) {
-        SaveOrFail(test::SawnSheetDocument(totals), folder() / name);
+        SaveOrFail(test::SawnSheetDocument(totals), folder() / PathFromUtf8(name));
     }
 
     // Sets a folder up as a case file describes it (see the comment at the
@@ -78,7 +78,7 @@ protected:
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;
             const std::vector<std::string> f = test::SplitTabs(line);
-            const fs::path path = f.size() > 1 ? folder() / f[1] : fs::path();
+            const fs::path path = f.size() > 1 ? folder() / PathFromUtf8(f[1]) : fs::path();
             if (f[0] != "run") fs::create_directories(path.parent_path());
             if (f[0] == "run") {
                 commands.push_back(f.at(1));
@@ -104,7 +104,7 @@ protected:
 
     void run(const std::string& command) {
         if (command == "clear") return page().clearData();
-        m_desktop.folderAnswers.push_back(folder().string());
+        m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
         if (command == "receipt")
             EXPECT_TRUE(page().receiptReport());
         else if (command == "transfer")
@@ -114,7 +114,7 @@ protected:
     }
 
     test::TestDrive m_drive;
-    SettingsStore m_store{SettingsStore::DefaultPath()};
+    SettingsStore m_store{m_drive.settingsFile()};
     ScriptedDesktop m_desktop;
     std::unique_ptr<Workbench> m_bench;
 };
@@ -124,7 +124,7 @@ protected:
 std::vector<std::string> CaseNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::path(CSB_TEST_CASES_DIR) / "reports"))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -151,7 +151,7 @@ TEST_F(ReportPageTest, FinishedReportHasItsFixedLookAndCursorOnTheLastCell) {
     ASSERT_TRUE(m_store.write("报表字体大小", "20"));
     ASSERT_TRUE(m_store.write("报表字体", "宋体"));
     addLogFile("客户甲.Kv", {"=1支", "=1立方", "=1元", "-码费1元", "=0元"});
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
 
     ASSERT_TRUE(page().transferReport());
 
@@ -182,7 +182,7 @@ TEST_F(ReportPageTest, CancelledChooserChangesNothing) {
 
 TEST_F(ReportPageTest, FolderThatCannotBeListedIsNamedAndChangesNothing) {
     const Grid before(report());
-    const std::string missing = (folder() / "不存在").string();
+    const std::string missing = Utf8FromPath(folder() / PathFromUtf8("不存在"));
     m_desktop.folderAnswers.push_back(missing);
 
     EXPECT_FALSE(page().receiptReport());
@@ -202,11 +202,11 @@ TEST_F(ReportPageTest, ReportIsAppendedBelowAnOpenedReport) {
     earlier.setText(0, 0, "旧表头");
     earlier.setText(1, 0, "旧行");
     earlier.setText(2, 0, "旧合计");
-    SaveOrFail(earlier, folder() / "旧报表.Kvy");
-    m_desktop.openFileAnswers.push_back((folder() / "旧报表.Kvy").string());
+    SaveOrFail(earlier, folder() / PathFromUtf8("旧报表.Kvy"));
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(folder() / PathFromUtf8("旧报表.Kvy")));
     ASSERT_TRUE(page().open());
 
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().receiptReport());
 
     EXPECT_EQ(report().text(0, reportcol::kName), "客户名称");
@@ -219,10 +219,14 @@ TEST_F(ReportPageTest, ReportIsAppendedBelowAnOpenedReport) {
 
 // Files copied from a Windows computer may keep their names in GBK bytes.
 TEST_F(ReportPageTest, NamesInGbkBytesAreShownAsTheClerkWroteThem) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows keeps every file name in UTF-16: names in GBK bytes exist on byte-named systems only";
+#endif
     addLogFile("客户乙.Kv", {"=1支", "=1立方", "=10元", "-码费1元", "=9元"});
     SaveOrFail(test::LogListDocument({"=2支", "=2立方", "=20元", "-码费2元", "=18元"}),
                folder() / ToGbk("客户甲.Kv"));
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().receiptReport());
     EXPECT_EQ(report().text(1, reportcol::kName), "客户甲");
     EXPECT_EQ(report().text(1, reportcol::kPieces), "=2支");
@@ -248,12 +252,13 @@ TEST_F(ReportPageTest, ReadsTheTotalsOfListsTheLogPageSaved) {
         input.setText(kInputRow, inputcol::kPrice, "1350");
         log.addLine();
         bench().logCustomerBox.setText(lot.customer);
-        m_desktop.saveFileAnswers.push_back((folder() / (std::string(lot.customer) + ".Kv")).string());
+        m_desktop.saveFileAnswers.push_back(
+            Utf8FromPath(folder() / PathFromUtf8(std::string(lot.customer) + ".Kv")));
         log.save();
     }
     ASSERT_TRUE(m_desktop.messages.empty());
 
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().receiptReport());
 
     // Folder order puts 客户甲 first. 客户乙's list had no fee: its totals are
@@ -280,7 +285,7 @@ TEST_F(ReportPageTest, ClearKeepsOnlyTheHeaderWithTheStoredLook) {
     ASSERT_TRUE(m_store.write("报表表格列宽0", "150"));
     ASSERT_TRUE(m_store.write("报表表格列宽3", "0"));
     addSawnFile("客户甲.Kv", {"=3捆(支)", "=2.4立方", "=3120元", "-运费120元", "=3000元"});
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().transferReport());
 
     page().clearData();
@@ -297,11 +302,11 @@ TEST_F(ReportPageTest, ClearKeepsOnlyTheHeaderWithTheStoredLook) {
 
 TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     addLogFile("客户甲.Kv", {"=1支", "=1立方", "=1元", "-码费1元", "=0元"});
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().receiptReport());
-    const fs::path file = folder() / "三月.Kvy";
+    const fs::path file = folder() / PathFromUtf8("三月.Kvy");
     m_desktop.inputAnswers.push_back("三月收货");
-    m_desktop.saveFileAnswers.push_back(file.string());
+    m_desktop.saveFileAnswers.push_back(Utf8FromPath(file));
 
     ASSERT_TRUE(page().save());
 
@@ -317,12 +322,12 @@ TEST_F(ReportPageTest, SavedTitleIsShownSavedAndReadBackWhenOpened) {
     EXPECT_TRUE(report().hasCurrentCell());  // saving leaves the sheet as it was
 
     Grid saved;
-    ASSERT_TRUE(TableFile::Load(saved, file.string()));
+    ASSERT_TRUE(TableFile::Load(saved, Utf8FromPath(file)));
     EXPECT_EQ(saved.text(0, reportcol::kRemark), "三月收货");
     EXPECT_EQ(GridAsTsv(saved), GridAsTsv(report()));
 
     page().clearData();
-    m_desktop.openFileAnswers.push_back(file.string());
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(file));
     ASSERT_TRUE(page().open());
 
     ASSERT_EQ(m_desktop.openFileRequests.size(), 1u);
@@ -346,8 +351,8 @@ TEST(ReportTitle, SuggestsTheMonthItIs) {
 TEST_F(ReportPageTest, FileWithTheTitleOnlyOverTheRemarksOpensWithIt) {
     Grid old(2, 8, 1, 0);
     old.setText(0, reportcol::kRemark, "二月收货");
-    SaveOrFail(old, folder() / "二月.Kvy");
-    m_desktop.openFileAnswers.push_back((folder() / "二月.Kvy").string());
+    SaveOrFail(old, folder() / PathFromUtf8("二月.Kvy"));
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(folder() / PathFromUtf8("二月.Kvy")));
 
     ASSERT_TRUE(page().open());
 
@@ -357,7 +362,7 @@ TEST_F(ReportPageTest, FileWithTheTitleOnlyOverTheRemarksOpensWithIt) {
 
 TEST_F(ReportPageTest, EmptyTitleIsRefusedUntilOneIsGiven) {
     m_desktop.inputAnswers = {"", "", "标题"};
-    m_desktop.saveFileAnswers.push_back((folder() / "t.Kvy").string());
+    m_desktop.saveFileAnswers.push_back(Utf8FromPath(folder() / "t.Kvy"));
 
     EXPECT_TRUE(page().save());
 
@@ -388,20 +393,20 @@ TEST_F(ReportPageTest, CancelWritesNothing) {
 }
 
 TEST_F(ReportPageTest, FailedSaveAndFailedOpenAreNamedAndChangeNothing) {
-    const std::string nowhere = (folder() / "没有这个文件夹" / "r.Kvy").string();
+    const std::string nowhere = Utf8FromPath(folder() / PathFromUtf8("没有这个文件夹") / "r.Kvy");
     m_desktop.inputAnswers = {"标题"};
     m_desktop.saveFileAnswers.push_back(nowhere);
     EXPECT_FALSE(page().save());
     ASSERT_EQ(m_desktop.messages.size(), 1u);
     EXPECT_NE(m_desktop.messages[0].text.find(nowhere), std::string::npos);
 
-    const fs::path broken = folder() / "坏.Kvy";
+    const fs::path broken = folder() / PathFromUtf8("坏.Kvy");
     std::ofstream(broken, std::ios::binary) << "not a report";
     const Grid before(report());
-    m_desktop.openFileAnswers.push_back(broken.string());
+    m_desktop.openFileAnswers.push_back(Utf8FromPath(broken));
     EXPECT_FALSE(page().open());
     ASSERT_EQ(m_desktop.messages.size(), 2u);
-    EXPECT_NE(m_desktop.messages[1].text.find(broken.string()), std::string::npos);
+    EXPECT_NE(m_desktop.messages[1].text.find(Utf8FromPath(broken)), std::string::npos);
     EXPECT_EQ(m_desktop.messages[1].caption, "提示：");
     EXPECT_TRUE(report().sameContent(before));
 }
@@ -419,7 +424,7 @@ TEST_F(ReportPageTest, NarrowDraggedColumnsCollapseAndAllWidthsAreStored) {
 }
 
 TEST_F(ReportPageTest, HelpOpensTheDocumentWrittenIntoTheProgramFolder) {
-    bench().setProgramDir(m_drive.root().string());
+    bench().setProgramDir(Utf8FromPath(m_drive.root()));
     page().instructions();
     EXPECT_EQ(m_desktop.helpShown.size(), 1u);
     EXPECT_TRUE(fs::exists(m_drive.root() / PathFromUtf8(kInstructionsFileName)));
@@ -430,15 +435,15 @@ TEST_F(ReportPageTest, HelpOpensTheDocumentWrittenIntoTheProgramFolder) {
 TEST_F(ReportPageTest, CommandLinePrintsTheSheetTheButtonMakesAndSavesIt) {
     addLogFile("客户甲.Kv", {"=12支", "=1.5立方", "=900元", "-码费20元", "=880元"});
     addLogFile("客户乙.Kv", {"=8支", "=0.5立方", "=300元", "-码费10元", "=290元"});
-    m_desktop.folderAnswers.push_back(folder().string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
     ASSERT_TRUE(page().receiptReport());
-    const std::string dir = "'" + folder().string() + "'";
+    const std::string dir = "'" + Utf8FromPath(folder()) + "'";
 
     const test::CliResult shown = test::RunCli("report receipt " + dir);
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, GridAsTsv(report()));
 
-    const std::string out = (m_drive.root() / "三月.Kvy").string();
+    const std::string out = Utf8FromPath(m_drive.root() / PathFromUtf8("三月.Kvy"));
     const test::CliResult saved =
         test::RunCli("report transfer " + dir + " --title 三月收货 -o '" + out + "'");
     EXPECT_EQ(saved.status, 0) << saved.err;

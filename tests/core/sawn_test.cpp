@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FileIo.h"
+
 #include "../ProgramTest.h"
 #include "../TestDrive.h"
 #include "CliRunner.h"
@@ -398,7 +400,7 @@ TEST_F(SawnPageTest, ClearingAShortOpenedSheetLeavesNoStaleMerges) {
 TEST_F(SawnPageTest, SaveThenOpenRestoresSheetAndBoxes) {
     const fs::path folder = m_drive.root() / "sheets";
     fs::create_directories(folder);
-    const std::string file = (folder / "调柯老板杉木锯材.Kv").string();
+    const std::string file = Utf8FromPath(folder / PathFromUtf8("调柯老板杉木锯材.Kv"));
 
     page().addRow();
     typeLine(1, {"3.6", "150", "18", "12", "", "1350"});
@@ -472,8 +474,8 @@ TEST_F(SawnPageTest, FailedOrCancelledOpenChangesNothing) {
         bool messageShown;
     } cases[] = {
         {std::nullopt, false},
-        {junk.string(), true},
-        {(m_drive.root() / "missing.Kv").string(), true},
+        {Utf8FromPath(junk), true},
+        {Utf8FromPath(m_drive.root() / "missing.Kv"), true},
     };
     for (const auto& c : cases) {
         m_desktop.messages.clear();
@@ -490,7 +492,7 @@ TEST_F(SawnPageTest, FailedSaveSaysSoAndKeepsTheSheet) {
     typeLine(1, {"4", "200", "50", "10", "5", "1000"});
     recalculate();
     const std::string sheetBefore = GridAsTsv(sheet());
-    const std::string file = (m_drive.root() / "no such folder" / "a.Kv").string();
+    const std::string file = Utf8FromPath(m_drive.root() / "no such folder" / "a.Kv");
 
     m_desktop.saveFileAnswers.push_back(file);
     EXPECT_FALSE(page().save());
@@ -550,9 +552,9 @@ TEST(CliSawn, PrintsTheComputedSheet) {
 TEST(CliSawn, AddsRowsAndSavesAsTheSaveCommandDoes) {
     std::string lines;
     for (int i = 0; i < 12; ++i) lines += "2\t100\t10\t\t \t500\n";
-    const fs::path dir = fs::temp_directory_path() / ("csb-sawn-cli-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("csb-sawn-cli-" + std::to_string(test::ProcessId()));
     fs::create_directories(dir);
-    const std::string file = (dir / "out.Kv").string();
+    const std::string file = Utf8FromPath(dir / "out.Kv");
 
     const auto run = test::RunCli("sawn --company 林业站 --customer '王 老板' -o '" + file + "'", lines);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -4,7 +4,6 @@
 #include "workbench/Workbench.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
+
+#include "../TestPlatform.h"
+#include "base/FileIo.h"
 
 namespace csb {
 namespace {
@@ -30,15 +30,15 @@ public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
         if (value != nullptr)
-            ::setenv(name, value, 1);
+            test::SetEnv(name, value);
         else
-            ::unsetenv(name);
+            test::UnsetEnv(name);
     }
     ~ScopedEnv() {
         if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
+            test::SetEnv(m_name, *m_old);
         else
-            ::unsetenv(m_name);
+            test::UnsetEnv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -47,16 +47,6 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
-
-// Every write is flushed to the disk; a RAM folder, where the system has one,
-// keeps a thousand of them quick.
-fs::path MakeTempFolder() {
-    std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "csb-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,7 +63,7 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 std::vector<std::string> FolderEntries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -98,12 +88,20 @@ protected:
     }
     std::string bytesOnDisk() const { return ReadBytes(file()); }
 
-    const fs::path m_drive = MakeTempFolder();
-    ScopedEnv m_env{"CAISUANBAO_DRIVE_D", m_drive.c_str()};
-    SettingsStore m_store{SettingsStore::DefaultPath()};
+    // Every write is flushed to the disk: a RAM folder keeps a thousand quick.
+    const fs::path m_drive = test::MakeFolder(test::QuickTemporaryFolder(), "csb-settings-");
+    ScopedEnv m_env{"CAISUANBAO_DRIVE_D", m_drive.string().c_str()};
+    SettingsStore m_store{file()};
 };
 
+// On Windows the file's place is fixed: D:\Documents\Tencent Files\Kv\ule.dll,
+// which the Windows test run checks on a scratch drive D:.
+constexpr const char* kFixedOnWindows = "on Windows the settings file is always on drive D:";
+
 TEST(SettingsPath, DriveFolderThenDataHomeThenHome) {
+#ifdef _WIN32
+    GTEST_SKIP() << kFixedOnWindows;
+#endif
     struct Case {
         const char* drive;
         const char* dataHome;
@@ -260,35 +258,12 @@ TEST_F(SettingsStoreTest, ValuesCannotAddLinesAndUnreadableKeysAreRefused) {
     EXPECT_EQ(bytesOnDisk(), kept);
 }
 
-// Makes every file write of this process fail beyond `bytes` bytes, the way a
-// full disk or a quota does; root is not exempt.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
-
 TEST_F(SettingsStoreTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     givenFile("[程序配置]\r\n制表单位=旧的\r\n原木字体=宋体\r\n");
     const std::string kept = bytesOnDisk();
     {
-        FileSizeLimit limit(10);
-        ASSERT_TRUE(limit.set());
+        test::FileSizeLimit limit(10);
+        if (!limit.set()) GTEST_SKIP() << test::FileSizeLimit::kUnavailable;
         EXPECT_FALSE(m_store.write("制表单位", "新的单位名称"));
     }
     EXPECT_EQ(bytesOnDisk(), kept);
@@ -367,7 +342,10 @@ TEST_F(SettingsStoreTest, FirstStartCreatesTheFoldersAndTheFile) {
 }
 
 TEST_F(SettingsStoreTest, CreationFailsWithoutTheDrive) {
-    ScopedEnv missingDrive("CAISUANBAO_DRIVE_D", (m_drive / "no-such-drive").c_str());
+#ifdef _WIN32
+    GTEST_SKIP() << kFixedOnWindows;
+#endif
+    ScopedEnv missingDrive("CAISUANBAO_DRIVE_D", (m_drive / "no-such-drive").string().c_str());
     SettingsStore store(SettingsStore::DefaultPath());
     EXPECT_FALSE(store.create());
     EXPECT_FALSE(store.exists());
@@ -377,8 +355,11 @@ TEST_F(SettingsStoreTest, CreationFailsWithoutTheDrive) {
 }
 
 TEST_F(SettingsStoreTest, WithoutADriveFolderTheDataFolderIsMade) {
+#ifdef _WIN32
+    GTEST_SKIP() << kFixedOnWindows;
+#endif
     ScopedEnv noDrive("CAISUANBAO_DRIVE_D", nullptr);
-    ScopedEnv dataHome("XDG_DATA_HOME", (m_drive / "data").c_str());
+    ScopedEnv dataHome("XDG_DATA_HOME", (m_drive / "data").string().c_str());
     SettingsStore store(SettingsStore::DefaultPath());
     ASSERT_TRUE(store.create());
     EXPECT_TRUE(fs::is_regular_file(m_drive / "data/caisuanbao/D/Documents/Tencent Files/Kv/ule.dll"));

@@ -4,8 +4,6 @@
 // fail leaving the old file alone.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
@@ -16,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../TestPlatform.h"
 #include "CliRunner.h"
+#include "base/FileIo.h"
 #include "grid/Grid.h"
 #include "logpage/LogLayout.h"
 #include "pagekit/SettingsStore.h"
@@ -246,21 +246,21 @@ Grid Occupied() {
 class TableFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("csb-tablefile-" + std::to_string(::getpid()) + "-" +
+        m_dir = fs::temp_directory_path() / ("csb-tablefile-" + std::to_string(test::ProcessId()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return Utf8FromPath(m_dir / PathFromUtf8(name)); }
     std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        std::ofstream(PathFromUtf8(path(name)), std::ios::binary) << bytes;
         return path(name);
     }
     std::set<std::string> names() const {
         std::set<std::string> n;
-        for (const auto& e : fs::directory_iterator(m_dir)) n.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_dir)) n.insert(Utf8FromPath(e.path().filename()));
         return n;
     }
 
@@ -738,56 +738,68 @@ TEST_F(TableFileTest, MissingFileIsRefused) {
 
 // ---- saving safely ---------------------------------------------------------------------
 
-// Makes writes past `bytes` fail (EFBIG) for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldHandler{};
-};
-
-TEST_F(TableFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
+// A grid bigger than the room left on the disk.
+Grid BigSheet() {
     Grid g = SawnLikeGrid();
     for (int i = 0; i < 200; ++i) g.appendRow();
     for (int r = 5; r < g.rowCount(); ++r) g.setText(r, 1, "木材木材木材");
+    return g;
+}
+
+TEST_F(TableFileTest, FailedWriteLeavesTheOldFileAndNoLitter) {
     const std::string old = "the old file's bytes";
     const std::string target = write("list.Kv", old);
+    Grid g = BigSheet();
     std::string reason;
-
     {
-        const FileSizeLimit limit(4096);  // the disk is full after 4 KiB
+        const test::FileSizeLimit limit(4096);  // the disk is full after 4 KiB
+        if (!limit.set()) GTEST_SKIP() << test::FileSizeLimit::kUnavailable;
         EXPECT_FALSE(TableFile::Save(g, target, &reason));
     }
     EXPECT_EQ(reason, "写入出错：文件超出了允许的大小");
     EXPECT_EQ(test::ReadWholeFile(target), old);
     EXPECT_EQ(names(), std::set<std::string>{"list.Kv"});
+}
 
+TEST_F(TableFileTest, SaveOverAFolderOrIntoAMissingFolderFails) {
+    Grid g = BigSheet();
+    std::string reason;
     // the target is a folder: the rename fails, the folder stays as it was
     fs::create_directories(m_dir / "folder.Kv");
     write("folder.Kv/inside", "x");
     EXPECT_FALSE(TableFile::Save(g, path("folder.Kv"), &reason));
     EXPECT_TRUE(fs::is_directory(m_dir / "folder.Kv"));
     EXPECT_EQ(test::ReadWholeFile(path("folder.Kv/inside")), "x");
-    EXPECT_EQ(names(), (std::set<std::string>{"list.Kv", "folder.Kv"}));
+    EXPECT_EQ(names(), std::set<std::string>{"folder.Kv"});
 
     // a folder that does not exist: nothing is created
     EXPECT_FALSE(TableFile::Save(g, path("missing/list.Kv"), &reason));
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }
 
+// A file the user may not write stays as it is, though the folder would let
+// a new file be renamed over it.
+TEST_F(TableFileTest, SaveRefusesAReadOnlyFile) {
+#ifndef _WIN32
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so no file is read-only to it";
+#endif
+    const std::string target = write("只读.Kv", "old");
+    fs::permissions(PathFromUtf8(target),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    Grid g = SawnLikeGrid();
+    std::string reason;
+    EXPECT_FALSE(TableFile::Save(g, target, &reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(test::ReadWholeFile(target), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"只读.Kv"});
+    fs::permissions(PathFromUtf8(target), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(TableFileTest, SaveReplacesTheFileKeepingItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits to keep, only the read-only flag";
+#endif
     const std::string target = write("list.Kv", "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Grid g = SawnLikeGrid();
@@ -801,6 +813,9 @@ TEST_F(TableFileTest, SaveReplacesTheFileKeepingItsPermissions) {
 // A link is followed: the file it names gets the new content and the link
 // stays a link (a clerk's shortcut into a shared folder keeps working).
 TEST_F(TableFileTest, SaveThroughALinkReplacesTheFileItNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making a link on Windows takes a privilege a clerk's account lacks";
+#endif
     const std::string real = write("real.Kv", "old");
     fs::create_directory_symlink(m_dir, m_dir / "linked-folder");
     fs::create_symlink(m_dir / "real.Kv", m_dir / "link.Kv");

@@ -1,9 +1,11 @@
-// When CSB_TEST_SET_LOCALE is set, the suite runs under the locale of the
-// environment (CTest runs it once with a decimal-comma locale): every number
-// the program reads or writes must come out the same.
+// When CSB_TEST_SET_LOCALE is set, the suite runs under a decimal-comma
+// locale: every number the program reads or writes must come out the same.
+// "1" takes the locale of the environment (LC_ALL, on Linux); another value
+// names the locale (Windows has no LC_ALL: "German_Germany.1252").
 
 #include <clocale>
 #include <cstdlib>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,10 @@ namespace {
 class LocaleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (std::getenv("CSB_TEST_SET_LOCALE") == nullptr) return;
-        const char* set = std::setlocale(LC_ALL, "");
-        ASSERT_NE(set, nullptr) << "the locale named by LC_ALL is not installed";
+        const char* wanted = std::getenv("CSB_TEST_SET_LOCALE");
+        if (wanted == nullptr) return;
+        const char* set = std::setlocale(LC_ALL, std::string_view(wanted) == "1" ? "" : wanted);
+        ASSERT_NE(set, nullptr) << "the locale " << wanted << " is not installed";
         ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "expected a decimal-comma locale";
     }
 };

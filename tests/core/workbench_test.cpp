@@ -30,7 +30,7 @@ class WorkbenchTest : public ::testing::Test {
 protected:
     // Writes a settings file holding these keys before the program starts.
     void givenSettings(const Settings& keys) {
-        SettingsStore store(SettingsStore::DefaultPath());
+        SettingsStore store(m_drive.settingsFile());
         ASSERT_TRUE(store.create());
         for (const auto& [key, value] : keys) ASSERT_TRUE(store.write(key, value));
     }
@@ -38,16 +38,14 @@ protected:
     Workbench& startProgram(unsigned seed = 1) {
         m_bench.reset();
         m_desktop = ScriptedDesktop{};
-        m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
+        m_store = std::make_unique<SettingsStore>(m_drive.settingsFile());
         m_bench = std::make_unique<Workbench>(*m_store, m_desktop);
         m_bench->start(seed);
         return *m_bench;
     }
 
     // The key=value lines of the settings file, decoded.
-    std::map<std::string, std::string> storedKeys() const {
-        return test::StoredKeys(SettingsStore::DefaultPath());
-    }
+    std::map<std::string, std::string> storedKeys() const { return test::StoredKeys(m_drive.settingsFile()); }
 
     test::TestDrive m_drive;
     ScriptedDesktop m_desktop;
@@ -67,7 +65,7 @@ TEST_F(WorkbenchTest, FirstStartStoresExactlyTheThreeSampleTexts) {
     EXPECT_TRUE(m_desktop.messages.empty());
 
     // The next start reads them back and shows no sample text of its own.
-    SettingsStore(SettingsStore::DefaultPath()).write("制表单位", "林场");
+    SettingsStore(m_drive.settingsFile()).write("制表单位", "林场");
     EXPECT_EQ(startProgram().companyBox.text(), "林场");
 }
 
@@ -190,7 +188,7 @@ TEST_F(WorkbenchTest, SettingsThatCannotBeCreatedAreReportedOnce) {
     EXPECT_EQ(bench.companyBox.text(), "duzezura");
     EXPECT_EQ(bench.logCustomerBox.text(), "收购柯老板原杉木");
     EXPECT_EQ(bench.sawnCustomerBox.text(), "调柯老板杉木锯材");
-    EXPECT_FALSE(fs::exists(SettingsStore::DefaultPath()));
+    EXPECT_FALSE(fs::exists(m_drive.settingsFile()));
     // The defaults apply, and the program runs on.
     EXPECT_EQ(bench.logGrid.cell(0, 0).font.height, -14);
     EXPECT_EQ(bench.logGrid.cell(0, 0).font.faceName, "黑体");
@@ -301,7 +299,7 @@ TEST_F(WorkbenchTest, PreciseToggleKeepsTypedTextsAndRecalculatesUnderTheNewMode
 TEST_F(WorkbenchTest, TimersFollowTheSeed) {
     {
         ScriptedDesktop desktop;
-        SettingsStore store(SettingsStore::DefaultPath());
+        SettingsStore store(m_drive.settingsFile());
         Workbench idle(store, desktop);
         EXPECT_EQ(idle.hintTimerInterval(), 0);
         EXPECT_EQ(idle.updateTimerInterval(), 0);
