@@ -16,6 +16,8 @@ packages=(
   # GMime; the tests read mailboxes from a private dovecot on loopback and
   # from misbehaving servers written in Python.
   libcurl4-openssl-dev libgmime-3.0-dev dovecot-core dovecot-pop3d python3
+  # The Windows build (mingw-w64, GoogleTest from source) and Wine to test it.
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "workbench/Workbench.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "../StoredKeys.h"
 #include "../TestDrive.h"
+#include "base/FileIo.h"
 #include "base/TextCodec.h"
 #include "pagekit/ScriptedDesktop.h"
 #include "pagekit/SettingsStore.h"
@@ -67,6 +69,32 @@ TEST_F(WorkbenchTest, FirstStartStoresExactlyTheThreeSampleTexts) {
     // The next start reads them back and shows no sample text of its own.
     SettingsStore(m_drive.settingsFile()).write("制表单位", "林场");
     EXPECT_EQ(startProgram().companyBox.text(), "林场");
+}
+
+// On Windows the settings file has one place: a first start of the program
+// makes D:\Documents\Tencent Files\Kv\ule.dll, in GBK. The Windows test run
+// maps D: to a scratch folder and looks at the file from outside as well.
+TEST(FirstStartOnDriveD, CreatesTheSettingsFileInGbk) {
+#ifndef _WIN32
+    GTEST_SKIP() << "drive D: is a Windows thing; elsewhere the tests above start on a drive folder";
+#else
+    if (std::getenv("CSB_TEST_SCRATCH_DRIVE_D") == nullptr)
+        GTEST_SKIP() << "D: is the user's own drive; tools/test.sh maps it to a scratch folder and sets "
+                        "CSB_TEST_SCRATCH_DRIVE_D";
+    const fs::path file = SettingsStore::DefaultPath();
+    ASSERT_EQ(file, fs::path(L"D:\\Documents\\Tencent Files\\Kv\\ule.dll"));
+    ASSERT_FALSE(fs::exists(file)) << "a first start needs a drive D: without the settings file";
+
+    SettingsStore store(file);
+    ScriptedDesktop desktop;
+    Workbench bench(store, desktop);
+    bench.start(1);
+    EXPECT_TRUE(desktop.messages.empty());
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(Utf8FromPath(file), 4096, bytes));
+    EXPECT_EQ(bytes, ToGbk("[程序配置]\r\n制表单位=duzezura\r\n收货客户单位=收购柯老板原杉木\r\n"
+                           "调货客户单位=调柯老板杉木锯材\r\n"));
+#endif
 }
 
 // A missing key reads as empty: the empty box its handler stores changes
