@@ -16,8 +16,9 @@
 #include <fcntl.h>
 #include <io.h>
 #define WIN32_LEAN_AND_MEAN
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h before it.
+#include <shellapi.h>
 
 #include "base/FileIo.h"
 #endif
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     using namespace csb::cli;
     CLI::App app{"材算宝 without a window: the pages' own code for batch work and scripts", "caisuanbao-cli"};
     app.require_subcommand(1);
+    // "/x" is an argument on every system, never a Windows-style option: a
+    // folder such as /data/月报 must reach the command as typed.
+    app.allow_windows_style_options(false);
     // A repeated option takes its last value, as scripts that append
     // options expect.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
