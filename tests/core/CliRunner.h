@@ -40,7 +40,9 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     s << in.rdbuf();
     return s.str();
 }
-inline std::string ReadWholeFile(const std::string& utf8Path) { return ReadWholeFile(PathFromUtf8(utf8Path)); }
+inline std::string ReadWholeFile(const std::string& utf8Path) {
+    return ReadWholeFile(PathFromUtf8(utf8Path));
+}
 
 // The program beside the test binary (on Windows the build path is a Linux
 // one the child would not find).
@@ -57,8 +59,8 @@ inline std::string CliPath() {
 #ifdef _WIN32
 inline std::wstring Wide(const std::string& utf8) {
     std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                                               wide.data(), static_cast<int>(wide.size()))));
+    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()))));
     return wide;
 }
 
@@ -80,7 +82,8 @@ inline int RunWindowsProcess(const std::string& commandLine, const std::filesyst
     std::wstring line = Wide(commandLine);
     PROCESS_INFORMATION process{};
     int status = -1;
-    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                         &process)) {
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         if (::GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
