@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FileIo.h"
+
 #include "../ProgramTest.h"
 #include "logpage/LogLayout.h"
 #include "logpage/LogPage.h"
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 
 class UnsavedTest : public test::ProgramTest {
 protected:
-    std::string file(const std::string& name) { return (m_drive.root() / name).string(); }
+    std::string file(const std::string& name) { return Utf8FromPath(m_drive.root() / PathFromUtf8(name)); }
 
     void addLogLine() {
         Grid& input = bench().inputGrid;
@@ -89,14 +91,14 @@ TEST_F(UnsavedTest, SawnSheetAndReport) {
 
     // A report just made is unsaved until it is saved; clearing drops it.
     ReportPage& report = bench().reportPage();
-    m_desktop.folderAnswers.push_back((m_drive.root() / "sawn").string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(m_drive.root() / "sawn"));
     ASSERT_TRUE(report.transferReport());
     EXPECT_TRUE(report.modified());
     m_desktop.inputAnswers.push_back("十二月");
     m_desktop.saveFileAnswers.push_back(file("十二月.Kvy"));
     ASSERT_TRUE(report.save());
     EXPECT_FALSE(report.modified());
-    m_desktop.folderAnswers.push_back((m_drive.root() / "sawn").string());
+    m_desktop.folderAnswers.push_back(Utf8FromPath(m_drive.root() / "sawn"));
     ASSERT_TRUE(report.transferReport());
     report.clearData();
     EXPECT_FALSE(report.modified());
