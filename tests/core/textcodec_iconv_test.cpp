@@ -2,6 +2,7 @@
 // codec is held against iconv itself over every character and every code,
 // including how each of them treats bytes that do not convert.
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -25,31 +26,42 @@ namespace {
 
 // How the program converted through iconv before it had its own tables: each
 // input byte iconv refuses is replaced and skipped.
-std::string ThroughIconv(const char* to, const char* from, std::string_view in,
-                         std::string_view replacement) {
-    iconv_t cd = iconv_open(to, from);
+std::string ThroughIconv(iconv_t cd, std::string_view in, std::string_view replacement) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     char buffer[4096];
     while (srcLeft > 0) {
+        // The input goes in windows of a few KiB: AddressSanitizer checks the
+        // whole input handed to each call, which over megabytes with many
+        // refused bytes would take minutes.
+        size_t window = std::min<size_t>(srcLeft, 4096);
+        const size_t before = window;
         char* dst = buffer;
         size_t dstLeft = sizeof buffer;
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const size_t r = iconv(cd, &src, &window, &dst, &dstLeft);
+        srcLeft -= before - window;
         out.append(buffer, static_cast<size_t>(dst - buffer));
         if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+        // A sequence cut by the window's end is not cut in the input.
+        if (errno == EINVAL && window < srcLeft) continue;
         out.append(replacement);
         ++src;
         --srcLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
-std::string IconvToGbk(std::string_view utf8) { return ThroughIconv("GB18030", "UTF-8", utf8, "?"); }
+// One descriptor a direction for the whole run, as the program kept them.
+std::string IconvToGbk(std::string_view utf8) {
+    static const iconv_t cd = iconv_open("GB18030", "UTF-8");
+    return ThroughIconv(cd, utf8, "?");
+}
 std::string IconvFromGbk(std::string_view gbk) {
-    return ThroughIconv("UTF-8", "GB18030", gbk, "\xEF\xBF\xBD");
+    static const iconv_t cd = iconv_open("UTF-8", "GB18030");
+    return ThroughIconv(cd, gbk, "\xEF\xBF\xBD");
 }
 
 #define CSB_REQUIRE_ICONV()
