@@ -1,6 +1,8 @@
 #include "tables/Workbook.h"
 
+#ifndef CSB_WITHOUT_XLSXWRITER
 #include <xlsxwriter.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -178,6 +180,11 @@ Workbook::Workbook(const std::string& path) : m_replacement(std::make_unique<Fil
         m_failure = m_replacement->failure();
         return;
     }
+#ifdef CSB_WITHOUT_XLSXWRITER
+    // A build without the workbook library (the Windows one: Debian has no
+    // libxlsxwriter for it) says so at the first call instead of writing.
+    m_failure = tabletext::kNoWorkbookLibrary;
+#else
     m_book = workbook_new(Utf8FromPath(m_replacement->temporaryPath()).c_str());
     if (m_book) m_sheet = workbook_add_worksheet(m_book, nullptr);
     if (m_sheet) m_textFormat = workbook_add_format(m_book);
@@ -186,15 +193,18 @@ Workbook::Workbook(const std::string& path) : m_replacement(std::make_unique<Fil
         return;
     }
     format_set_num_format(m_textFormat, "@");
+#endif
 }
 
 Workbook::~Workbook() {
     // A workbook never saved is not written: the temporary file goes with
     // the replacement and the target stays as it was.
+#ifndef CSB_WITHOUT_XLSXWRITER
     if (m_book) {
         lxw_workbook_free(m_book);
         m_book = nullptr;
     }
+#endif
 }
 
 bool Workbook::fail(std::string* reason, std::string text) {
@@ -205,6 +215,10 @@ bool Workbook::fail(std::string* reason, std::string text) {
 
 bool Workbook::setText(int row, int column, const std::string& text, std::string* reason) {
     if (!m_textFormat) return fail(reason, m_failure);
+#ifdef CSB_WITHOUT_XLSXWRITER
+    (void)row, (void)column, (void)text;
+    return false;
+#else
     if (row < 0 || column < 0 || row >= LXW_ROW_MAX || column >= LXW_COL_MAX)
         return fail(reason, tabletext::kCell + CellAddress(row, column) + tabletext::kCellOutside);
     std::string repaired, escaped;
@@ -220,6 +234,7 @@ bool Workbook::setText(int row, int column, const std::string& text, std::string
     if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);
     m_fitted[column] = std::max(m_fitted[column], FitWidth(value));
     return true;
+#endif
 }
 
 double Workbook::fittedWidth(int column) const {
@@ -228,16 +243,24 @@ double Workbook::fittedWidth(int column) const {
 
 bool Workbook::setColumnWidth(int column, double width, std::string* reason) {
     if (!m_sheet) return fail(reason, m_failure);
+#ifdef CSB_WITHOUT_XLSXWRITER
+    (void)column, (void)width;
+    return false;
+#else
     const auto c = static_cast<lxw_col_t>(column);
     const lxw_error error = worksheet_set_column(m_sheet, c, c, width, nullptr);
     if (error != LXW_NO_ERROR)
         return fail(reason, tabletext::kColumnWidth + std::string(lxw_strerror(error)));
     return true;
+#endif
 }
 
 bool Workbook::save(std::string* reason) {
     if (!m_failure.empty() || !m_book)
         return fail(reason, m_failure.empty() ? tabletext::kWorkbookSaved : m_failure);
+#ifdef CSB_WITHOUT_XLSXWRITER
+    return false;
+#else
     // workbook_close writes the file and frees the workbook, whatever it returns.
     lxw_error error;
     {
@@ -252,6 +275,7 @@ bool Workbook::save(std::string* reason) {
     std::string failure;
     if (!m_replacement->commit(&failure)) return fail(reason, std::move(failure));
     return true;
+#endif
 }
 
 }  // namespace csb

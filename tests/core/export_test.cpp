@@ -153,7 +153,16 @@ std::vector<std::string> FolderListing(const fs::path& folder) {
 
 // ---- the workbook itself ---------------------------------------------------
 
+// The Windows build has no workbook library (Debian packages none for it):
+// there every workbook save fails, and what needs one written is skipped.
+#ifdef _WIN32
+#define CSB_NEEDS_WORKBOOKS() GTEST_SKIP() << "the Windows build has no libxlsxwriter and writes no workbooks"
+#else
+#define CSB_NEEDS_WORKBOOKS()
+#endif
+
 TEST(Workbook, TextsComeBackAsTheSameTextsInTheTextFormat) {
+    CSB_NEEDS_WORKBOOKS();
     const struct {
         const char* text;
         const char* readBack;
@@ -223,6 +232,7 @@ TEST(Workbook, WidthsAddressesAndTheMinimum) {
 }
 
 TEST(Workbook, WorkbookThatCannotBeWrittenLeavesTheTargetAsItWas) {
+    CSB_NEEDS_WORKBOOKS();
     test::TestDrive drive;
     const fs::path target = drive.root() / "账本.xlsx";
     std::ofstream(target, std::ios::binary) << "the old workbook";
@@ -248,6 +258,8 @@ TEST(Workbook, WorkbookThatCannotBeWrittenLeavesTheTargetAsItWas) {
 
 class ExportTest : public test::ProgramTest {
 protected:
+    void SetUp() override { CSB_NEEDS_WORKBOOKS(); }
+
     fs::path out(const std::string& name) const { return m_drive.root() / name; }
 
     // Types a lot into the log page's input row as a clerk does.
