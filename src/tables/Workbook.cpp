@@ -53,7 +53,8 @@ constexpr std::array<Range, 17> kWide = {{
 
 // libxlsxwriter copies the bytes into the sheet's XML as they are: a text
 // that is not UTF-8 would make a file no spreadsheet program opens.
-const std::string& ValidUtf8(const std::string& text, std::string& repaired) {
+// (Unused in a build without the workbook library.)
+[[maybe_unused]] const std::string& ValidUtf8(const std::string& text, std::string& repaired) {
     if (IsValidUtf8(text)) return text;
     repaired.clear();
     for (std::size_t pos = 0; pos < text.size();) AppendUtf8(repaired, NextCodePoint(text, pos));
@@ -78,7 +79,7 @@ bool MustEscape(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || c =
 // read back exactly the text written: characters the XML cannot hold as
 // _xHHHH_, and an underscore that would otherwise start such an escape as
 // _x005F_. libxlsxwriter passes both through as they are.
-const std::string& EscapeForSheet(const std::string& text, std::string& escaped) {
+[[maybe_unused]] const std::string& EscapeForSheet(const std::string& text, std::string& escaped) {
     bool needed = false;
     for (std::size_t pos = 0; pos < text.size() && !needed; ++pos) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -146,7 +147,7 @@ private:
 #endif
 };
 
-std::size_t CharacterCount(std::string_view utf8) {
+[[maybe_unused]] std::size_t CharacterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;

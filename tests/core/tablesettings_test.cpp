@@ -34,10 +34,10 @@ protected:
         for (const auto& [key, value] : keys) ASSERT_TRUE(m_store->write(key, value));
     }
 
-    Keys stored() const { return test::StoredKeys(SettingsStore::DefaultPath()); }
+    Keys stored() const { return test::StoredKeys(m_drive.settingsFile()); }
 
     std::string fileBytes() const {
-        std::ifstream in(SettingsStore::DefaultPath(), std::ios::binary);
+        std::ifstream in(m_drive.settingsFile(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -260,7 +260,7 @@ TEST_F(TableSettingsTest, DefaultWidthsBringBackDraggedColumnsAndStoreEveryWidth
     };
     for (bool all : {false, true}) {
         // A first start: no widths are stored yet.
-        fs::remove(SettingsStore::DefaultPath());
+        fs::remove(m_drive.settingsFile());
         restart();
         // Columns dragged shut or wide, and the hidden ones opened by hand.
         for (const List& list : lists) {
@@ -311,7 +311,7 @@ TEST_F(TableSettingsTest, ExplainShowsThreeLines) {
 
 TEST_F(TableSettingsTest, ChangesApplyForThisRunWhenTheSettingsCannotBeWritten) {
     // Something that is not a settings file stands where it should be.
-    const fs::path file = SettingsStore::DefaultPath();
+    const fs::path file = m_drive.settingsFile();
     fs::remove(file);
     fs::create_directory(file);
 
