@@ -10,6 +10,7 @@
 #include "base/TextCodec.h"
 #include "pagekit/MailText.h"
 #include "pagekit/UpdateScan.h"
+#include "pagekit/WebAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view raw(reinterpret_cast<const char*>(data), size);

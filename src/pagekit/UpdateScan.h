@@ -52,8 +52,4 @@ UpdateScanResult ScanForVersion(const MailboxAccess& access, const std::atomic<b
 // Looks for the first announcement.
 NoticeScanResult ScanForNotice(const MailboxAccess& access, const std::atomic<bool>* cancel = nullptr);
 
-// Whether a text may be handed to the web browser: one http:// or https://
-// address, nothing else (no file, no program, no white space).
-bool IsWebAddress(const std::string& text);
-
 }  // namespace csb

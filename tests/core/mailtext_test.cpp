@@ -9,7 +9,6 @@
 #include "base/TextCodec.h"
 #include "pagekit/MailText.h"
 #include "pagekit/Pop3Client.h"
-#include "pagekit/UpdateScan.h"
 
 namespace csb {
 namespace {
@@ -82,7 +81,8 @@ TEST(MailText, SubjectsAndBodiesDecodeToTheSameText) {
               "caf\xE9\r\n"),
          "café", "café\n"},
         {"an unknown charset with bytes that are no character",
-         Mail("Subject: a\r\nContent-Type: text/plain; charset=UTF-4\r\n", "\xF5\xBC\x90\x94x\xED\xA0\x80y\r\n"),
+         Mail("Subject: a\r\nContent-Type: text/plain; charset=UTF-4\r\n",
+              "\xF5\xBC\x90\x94x\xED\xA0\x80y\r\n"),
          "a", "\uFFFDx\uFFFDy\n"},
         {"line ends and zero bytes", Mail("Subject: a\r\n", std::string("one\rtwo\r\nthree\0four\n", 20)),
          "a", "one\ntwo\nthreefour\n"},
@@ -132,26 +132,6 @@ TEST(MailText, FirstLinesCountsLineBreaks) {
     EXPECT_EQ(FirstLines("a\nb\nc", 3), "a\nb\nc");
     EXPECT_EQ(FirstLines("a\nb", 5), "a\nb");
     EXPECT_EQ(FirstLines("a\nb", 0), "");
-}
-
-TEST(MailText, OnlyOneWebAddressGoesToTheBrowser) {
-    const struct {
-        const char* text;
-        bool web;
-    } cases[] = {
-        {"https://caisuanbao.test/download", true},
-        {"HTTP://caisuanbao.test/", true},
-        {"https://caisuanbao.test/下载", true},
-        {"", false},
-        {"https://", false},
-        {"file:///etc/passwd", false},
-        {"C:\\Windows\\system32\\calc.exe", false},
-        {"caisuanbao.test/download", false},
-        {"https://a.test/ https://b.test/", false},
-        {"https://a.test/\nsecond line", false},
-        {"javascript:alert(1)", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
 }
 
 }  // namespace

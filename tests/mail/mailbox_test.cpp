@@ -13,6 +13,7 @@
 #include "pagekit/MailText.h"
 #include "pagekit/Pop3Client.h"
 #include "pagekit/UpdateScan.h"
+#include "pagekit/WebAddress.h"
 
 namespace csb {
 namespace {
