@@ -7,23 +7,30 @@
 //
 // Exit status: 0 the PDF was written, 1 FILE could not be read or OUT
 // could not be written (an existing OUT is left as it was), 2 usage.
+//
+// A build without Qt (CSB_WITHOUT_PRINT: the Windows one) takes the same
+// arguments and refuses with status 1, writing nothing.
 
 #include <CLI/CLI.hpp>
 
+#ifndef CSB_WITHOUT_PRINT
 #include <QGuiApplication>
 #include <QPageSize>
+#endif
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "cli/CliSession.h"
 #include "cli/Commands.h"
+#ifndef CSB_WITHOUT_PRINT
+#include "cli/CliSession.h"
 #include "logpage/LogPage.h"
 #include "paint/PagePainter.h"
 #include "reportpage/ReportPage.h"
 #include "sawnpage/SawnPage.h"
 #include "workbench/texts.h"
+#endif
 
 namespace csb::cli {
 
@@ -42,6 +49,7 @@ struct Options {
     Page which() const { return page == "sawn" ? Page::Sawn : page == "report" ? Page::Report : Page::Log; }
 };
 
+#ifndef CSB_WITHOUT_PRINT
 QPageSize::PageSizeId PaperByName(const std::string& name) {
     const QString n = QString::fromStdString(name).toLower();
     if (n == QLatin1String("a5")) return QPageSize::A5;
@@ -76,13 +84,19 @@ void Print(Workbench& bench, CliDesktop& desktop, const Options& options) {
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
+#endif
 
 int RunPrint(const Options& options) {
     // The report page refuses an empty title and asks again; nobody is there to ask.
     if (options.file.empty() || options.output.empty() ||
         (options.which() == Page::Report && (!options.title || options.title->empty())))
         return UsageError("print");
-
+#ifdef CSB_WITHOUT_PRINT
+    std::fprintf(stderr,
+                 "caisuanbao-cli print: this build cannot print (it is built without Qt); %s not written\n",
+                 options.output.c_str());
+    return 1;
+#else
     // Fonts and the PDF writer need a GUI application, never a screen.
     static char name[] = "caisuanbao-cli", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
@@ -112,6 +126,7 @@ int RunPrint(const Options& options) {
         return 1;
     }
     return 0;
+#endif
 }
 
 }  // namespace

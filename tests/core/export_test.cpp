@@ -26,6 +26,7 @@
 #include "tables/GridWorkbook.h"
 #include "tables/TableFile.h"
 #include "tables/Workbook.h"
+#include "tables/texts.h"
 
 namespace csb {
 namespace {
@@ -252,6 +253,38 @@ TEST(Workbook, WorkbookThatCannotBeWrittenLeavesTheTargetAsItWas) {
     }
     EXPECT_EQ(test::ReadWholeFile(target), "the old workbook");
     EXPECT_EQ(FolderListing(drive.root()), std::vector<std::string>{"账本.xlsx"});
+}
+
+// Where there is no workbook library, the export says so plainly, in the
+// program and on the command line, and leaves no file behind.
+TEST(WorkbookWithoutLibrary, ExportIsRefusedAndNothingIsWritten) {
+#ifndef _WIN32
+    GTEST_SKIP() << "this build writes workbooks: the tests of them run here";
+#else
+    test::TestDrive drive;
+    const fs::path old = drive.root() / PathFromUtf8("旧账本.xlsx");
+    std::ofstream(old, std::ios::binary) << "old bytes";
+    {
+        Workbook book(Utf8FromPath(old));
+        std::string reason;
+        EXPECT_FALSE(book.setText(0, 0, "甲", &reason));
+        EXPECT_EQ(reason, tabletext::kNoWorkbookLibrary);
+        EXPECT_FALSE(book.save(&reason));
+        EXPECT_EQ(reason, tabletext::kNoWorkbookLibrary);
+    }
+
+    const std::string list = Utf8FromPath(drive.root() / PathFromUtf8("柯老板.Kv"));
+    ASSERT_EQ(test::RunCli("log --fee 12 -o '" + list + "'", "4\t20\t10\t1350\n").status, 0);
+    for (const fs::path& target : {old, drive.root() / PathFromUtf8("新账本.xlsx")}) {
+        const test::CliResult result =
+            test::RunCli("export log '" + list + "' -o '" + Utf8FromPath(target) + "'");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(tabletext::kNoWorkbookLibrary), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(kDone), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(test::ReadWholeFile(old), "old bytes");
+    EXPECT_EQ(FolderListing(drive.root()), (std::vector<std::string>{"旧账本.xlsx", "柯老板.Kv"}));
+#endif
 }
 
 // ---- the pages' command ----------------------------------------------------

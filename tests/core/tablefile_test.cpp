@@ -17,6 +17,7 @@
 #include "../TestPlatform.h"
 #include "CliRunner.h"
 #include "base/FileIo.h"
+#include "base/texts.h"
 #include "grid/Grid.h"
 #include "logpage/LogLayout.h"
 #include "pagekit/SettingsStore.h"
@@ -790,7 +791,7 @@ TEST_F(TableFileTest, SaveRefusesAReadOnlyFile) {
     Grid g = SawnLikeGrid();
     std::string reason;
     EXPECT_FALSE(TableFile::Save(g, target, &reason));
-    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(reason, basetext::kReadOnly);
     EXPECT_EQ(test::ReadWholeFile(target), "old");
     EXPECT_EQ(names(), std::set<std::string>{"只读.Kv"});
     fs::permissions(PathFromUtf8(target), fs::perms::owner_write, fs::perm_options::add);
