@@ -797,6 +797,28 @@ TEST_F(TableFileTest, SaveRefusesAReadOnlyFile) {
     fs::permissions(PathFromUtf8(target), fs::perms::owner_write, fs::perm_options::add);
 }
 
+// On Windows a file another program holds open without sharing (a clerk's
+// spreadsheet program, say) cannot be replaced: the save says so in Chinese
+// and the file keeps what it had.
+TEST_F(TableFileTest, SaveRefusesAFileAnotherProgramHoldsOpen) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a file open elsewhere can be replaced here; only Windows refuses";
+#else
+    const std::string target = write("打开着.Kv", "old");
+    const HANDLE held = ::CreateFileW(PathFromUtf8(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Grid g = SawnLikeGrid();
+    std::string reason;
+    EXPECT_FALSE(TableFile::Save(g, target, &reason));
+    ::CloseHandle(held);
+    EXPECT_EQ(reason.rfind(basetext::kCannotReplace, 0), 0u) << reason;
+    EXPECT_EQ(reason.find("系统错误"), std::string::npos) << reason;  // a cause the clerk can read
+    EXPECT_EQ(test::ReadWholeFile(target), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"打开着.Kv"});
+#endif
+}
+
 TEST_F(TableFileTest, SaveReplacesTheFileKeepingItsPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows files have no permission bits to keep, only the read-only flag";
