@@ -23,7 +23,7 @@ namespace {
 
 class IncrementalRecalculationTest : public test::ProgramTest {
 protected:
-    IncrementalRecalculationTest() : m_referenceStore(SettingsStore::DefaultPath()) {
+    IncrementalRecalculationTest() : m_referenceStore(m_drive.settingsFile()) {
         m_reference = std::make_unique<Workbench>(m_referenceStore, m_referenceDesktop);
         m_reference->start(7);
     }
