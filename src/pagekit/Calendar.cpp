@@ -1,18 +1,12 @@
 #include "pagekit/Calendar.h"
 
-#include <ctime>
+#include "tables/PageLayout.h"
 
 namespace csb {
 
 YearMonth CurrentMonth() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return {local.tm_year + 1900, local.tm_mon + 1};
+    const CalendarDate today = Today();
+    return {today.year, today.month};
 }
 
 }  // namespace csb
