@@ -1,10 +1,11 @@
-#include "pagekit/UpdateScan.h"
+// The update mailbox reader inside its module (see MailboxReader.h).
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "pagekit/ConnectivityProbe.h"
+#include "pagekit/MailboxReader.h"
 #include "pagekit/MailText.h"
 #include "pagekit/Pop3Client.h"
 #include "pagekit/texts.h"
@@ -55,7 +56,7 @@ MailboxOutcome Scan(const MailboxAccess& access, const std::atomic<bool>* cancel
 
 }  // namespace
 
-UpdateScanResult ScanForVersion(const MailboxAccess& access, const std::atomic<bool>* cancel) {
+UpdateScanResult ReadMailboxForVersion(const MailboxAccess& access, const std::atomic<bool>* cancel) {
     UpdateScanResult result;
     result.outcome = Scan(
         access, cancel, kUpdateBodyLines,
@@ -67,7 +68,7 @@ UpdateScanResult ScanForVersion(const MailboxAccess& access, const std::atomic<b
     return result;
 }
 
-NoticeScanResult ScanForNotice(const MailboxAccess& access, const std::atomic<bool>* cancel) {
+NoticeScanResult ReadMailboxForNotice(const MailboxAccess& access, const std::atomic<bool>* cancel) {
     NoticeScanResult result;
     result.outcome = Scan(
         access, cancel, kNoticeBodyLines,

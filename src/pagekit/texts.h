@@ -66,4 +66,7 @@ inline constexpr const char* kVersionSubject = "森码通版本验证邮件3.9";
 inline constexpr const char* kAddressSubject = "更新地址";
 inline constexpr const char* kNoticeSubject = "公告内容";
 
+// The diagnostic of a check that found no mailbox reader module to load.
+inline constexpr const char* kReaderMissing = "cannot load the mailbox reader: ";
+
 }  // namespace csb::mailtext

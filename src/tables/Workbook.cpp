@@ -1,6 +1,7 @@
 #include "tables/Workbook.h"
 
 #ifndef CSB_WITHOUT_XLSXWRITER
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 #endif
 
@@ -153,6 +154,55 @@ private:
     return count;
 }
 
+#ifndef CSB_WITHOUT_XLSXWRITER
+// libxlsxwriter is loaded at the first export, not with the program: it and
+// the compression libraries under it would otherwise be mapped and bound at
+// every start, and every symbol the program looks up while it starts would
+// search them too, for a button most sessions never press.
+struct XlsxLibrary {
+    decltype(&::workbook_new) workbookNew = nullptr;
+    decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&::workbook_add_format) addFormat = nullptr;
+    decltype(&::format_set_num_format) setNumFormat = nullptr;
+    decltype(&::worksheet_write_string) writeString = nullptr;
+    decltype(&::worksheet_set_column) setColumn = nullptr;
+    decltype(&::workbook_close) close = nullptr;
+    decltype(&::lxw_workbook_free) free = nullptr;
+    decltype(&::lxw_strerror) strerror = nullptr;
+    std::string failure;  // why it could not be loaded; empty when it was
+};
+
+template <typename Function>
+bool Bind(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Loaded once, by whichever thread exports first; never unloaded.
+const XlsxLibrary& Xlsx() {
+    static const XlsxLibrary library = [] {
+        XlsxLibrary lib;
+        void* handle = ::dlopen(CSB_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* why = ::dlerror();
+            lib.failure = std::string(tabletext::kWorkbookLibraryMissing) + (why ? why : CSB_XLSXWRITER_LIBRARY);
+            return lib;
+        }
+        const bool bound = Bind(handle, "workbook_new", lib.workbookNew) &&
+                           Bind(handle, "workbook_add_worksheet", lib.addWorksheet) &&
+                           Bind(handle, "workbook_add_format", lib.addFormat) &&
+                           Bind(handle, "format_set_num_format", lib.setNumFormat) &&
+                           Bind(handle, "worksheet_write_string", lib.writeString) &&
+                           Bind(handle, "worksheet_set_column", lib.setColumn) &&
+                           Bind(handle, "workbook_close", lib.close) &&
+                           Bind(handle, "lxw_workbook_free", lib.free) && Bind(handle, "lxw_strerror", lib.strerror);
+        if (!bound) lib.failure = std::string(tabletext::kWorkbookLibraryMissing) + CSB_XLSXWRITER_LIBRARY;
+        return lib;
+    }();
+    return library;
+}
+#endif
+
 }  // namespace
 
 bool IsWideCharacter(char32_t c) {
@@ -186,14 +236,19 @@ Workbook::Workbook(const std::string& path) : m_replacement(std::make_unique<Fil
     // libxlsxwriter for it) says so at the first call instead of writing.
     m_failure = tabletext::kNoWorkbookLibrary;
 #else
-    m_book = workbook_new(Utf8FromPath(m_replacement->temporaryPath()).c_str());
-    if (m_book) m_sheet = workbook_add_worksheet(m_book, nullptr);
-    if (m_sheet) m_textFormat = workbook_add_format(m_book);
+    const XlsxLibrary& xlsx = Xlsx();
+    if (!xlsx.failure.empty()) {
+        m_failure = xlsx.failure;
+        return;
+    }
+    m_book = xlsx.workbookNew(Utf8FromPath(m_replacement->temporaryPath()).c_str());
+    if (m_book) m_sheet = xlsx.addWorksheet(m_book, nullptr);
+    if (m_sheet) m_textFormat = xlsx.addFormat(m_book);
     if (!m_textFormat) {
         m_failure = tabletext::kWorkbookNoMemory;
         return;
     }
-    format_set_num_format(m_textFormat, "@");
+    xlsx.setNumFormat(m_textFormat, "@");
 #endif
 }
 
@@ -202,7 +257,7 @@ Workbook::~Workbook() {
     // the replacement and the target stays as it was.
 #ifndef CSB_WITHOUT_XLSXWRITER
     if (m_book) {
-        lxw_workbook_free(m_book);
+        Xlsx().free(m_book);
         m_book = nullptr;
     }
 #endif
@@ -228,10 +283,11 @@ bool Workbook::setText(int row, int column, const std::string& text, std::string
         return fail(reason, tabletext::kCell + CellAddress(row, column) + tabletext::kCellTooLong +
                                 std::to_string(kMaxCellCharacters) + tabletext::kCharacters);
     const std::string& stored = EscapeForSheet(value, escaped);
-    const lxw_error error = worksheet_write_string(
+    const XlsxLibrary& xlsx = Xlsx();
+    const lxw_error error = xlsx.writeString(
         m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
     if (error != LXW_NO_ERROR)
-        return fail(reason, tabletext::kCell + CellAddress(row, column) + "：" + lxw_strerror(error));
+        return fail(reason, tabletext::kCell + CellAddress(row, column) + "：" + xlsx.strerror(error));
     if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);
     m_fitted[column] = std::max(m_fitted[column], FitWidth(value));
     return true;
@@ -249,9 +305,10 @@ bool Workbook::setColumnWidth(int column, double width, std::string* reason) {
     return false;
 #else
     const auto c = static_cast<lxw_col_t>(column);
-    const lxw_error error = worksheet_set_column(m_sheet, c, c, width, nullptr);
+    const XlsxLibrary& xlsx = Xlsx();
+    const lxw_error error = xlsx.setColumn(m_sheet, c, c, width, nullptr);
     if (error != LXW_NO_ERROR)
-        return fail(reason, tabletext::kColumnWidth + std::string(lxw_strerror(error)));
+        return fail(reason, tabletext::kColumnWidth + std::string(xlsx.strerror(error)));
     return true;
 #endif
 }
@@ -266,13 +323,13 @@ bool Workbook::save(std::string* reason) {
     lxw_error error;
     {
         CNumbersWhileWriting cNumbers;
-        error = workbook_close(m_book);
+        error = Xlsx().close(m_book);
     }
     m_book = nullptr;
     m_sheet = nullptr;
     m_textFormat = nullptr;
     if (error != LXW_NO_ERROR)
-        return fail(reason, tabletext::kCannotWriteWorkbook + std::string(lxw_strerror(error)));
+        return fail(reason, tabletext::kCannotWriteWorkbook + std::string(Xlsx().strerror(error)));
     std::string failure;
     if (!m_replacement->commit(&failure)) return fail(reason, std::move(failure));
     return true;

@@ -42,6 +42,8 @@ inline constexpr const char* kCharacters = " 个字";
 inline constexpr const char* kColumnWidth = "列宽：";
 inline constexpr const char* kWorkbookSaved = "电子表格已经写好了，不能再写一次";
 inline constexpr const char* kCannotWriteWorkbook = "无法写出电子表格：";
+// The workbook library is loaded at the first export; a copy without it.
+inline constexpr const char* kWorkbookLibraryMissing = "找不到电子表格组件：";
 // A build without the workbook library.
 inline constexpr const char* kNoWorkbookLibrary = "这个版本的程序不能导出电子表格";
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "../MailServers.h"
@@ -67,6 +69,35 @@ TEST_F(CliUpdateTest, AnAnnouncementStaysOneLine) {
     ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line";
     EXPECT_TRUE(result.out.starts_with("notice\t第1行：今日起收购价格上调\\n第2行")) << result.out;
     EXPECT_NE(result.out.find("\\n第100行：今日起收购价格上调\n"), std::string::npos);
+}
+
+// The reader is a module the program loads at the first check, from its own
+// folder: a copy without the module beside it checks nothing and says why
+// (the window shows such a failure as any other); with it, it checks.
+TEST_F(CliUpdateTest, AProgramWithoutItsReaderModuleReportsAFailedCheck) {
+    namespace fs = std::filesystem;
+    m_env.set(MailFixture::get().access("version-first"));
+    const fs::path dir = test::MakeFolder(fs::temp_directory_path(), "csb-module-");
+    const fs::path program = dir / "caisuanbao-cli";
+    fs::copy_file(CSB_CLI_PATH, program);
+    const auto check = [&] {
+        const std::string command = "'" + program.string() + "' update-check >'" + (dir / "out").string() +
+                                    "' 2>'" + (dir / "err").string() + "'";
+        const int raw = std::system(command.c_str());
+        return test::CliResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadWholeFile(dir / "out"),
+                               test::ReadWholeFile(dir / "err")};
+    };
+
+    const test::CliResult without = check();
+    EXPECT_EQ(without.status, 0);
+    EXPECT_EQ(without.out, "failed\n");
+    EXPECT_NE(without.err.find("cannot load the mailbox reader"), std::string::npos) << without.err;
+
+    fs::copy_file(fs::path(CSB_CLI_PATH).parent_path() / "libcaisuanbao-mailbox.so",
+                  dir / "libcaisuanbao-mailbox.so");
+    const test::CliResult with = check();
+    EXPECT_EQ(with.out, "current\t\n") << with.err;
+    fs::remove_all(dir);
 }
 
 TEST_F(CliUpdateTest, UnknownOptionsAreAUsageError) {
