@@ -35,12 +35,17 @@ void BM_LogUnitVolumeText(benchmark::State& state) {
 }
 BENCHMARK(BM_LogUnitVolumeText)->Unit(benchmark::kMillisecond);
 
-// The same number of ToText calls on doubles of the same size, without the rules.
+// The same ToText calls on the very volumes shown, computed beforehand: how
+// long a text takes depends on its digits, so the baseline formats the same
+// doubles the case does.
 void BM_LogUnitVolumeText_Baseline(benchmark::State& state) {
     const auto& pairs = Pairs();
+    std::vector<double> volumes;
+    volumes.reserve(pairs.size());
+    for (const auto& [l, d] : pairs) volumes.push_back(csb::ComputeLogUnitVolume(l, d));
     for (auto _ : state) {
         std::size_t bytes = 0;
-        for (const auto& [l, d] : pairs) bytes += csb::ToText(l * d * 0.001).size();
+        for (const double v : volumes) bytes += csb::ToText(v).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(pairs.size()));

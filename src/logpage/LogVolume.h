@@ -17,6 +17,9 @@ std::string_view PricingModeText(PricingMode mode);
 // Volume of one piece in cubic metres (L in metres, D in centimetres),
 // rounded to 4 decimals below 8 cm and to 3 from there.
 double LogUnitVolume(double length, double diameter);
+// The same from the formulas every time; LogUnitVolume keeps the volumes of
+// the classes lists are made of and gives exactly what this gives.
+double ComputeLogUnitVolume(double length, double diameter);
 // LogUnitVolume * pieces, not rounded again.
 double LogLineVolume(double length, double diameter, double pieces);
 // Value of a line in yuan; lineVolume is the volume as shown in its cell, read

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "base/Numbers.h"
 #include "logpage/LogVolume.h"
 
@@ -42,6 +45,35 @@ TEST(LogVolume, BoundariesUseTheToleranceOfTheRules) {
     EXPECT_EQ(LogUnitVolume(1.99999995, 14), LogUnitVolume(2, 14));
     EXPECT_EQ(LogUnitVolume(10.00000005, 20), LogUnitVolume(10, 20));
     EXPECT_LT(LogUnitVolume(-2, 20), 0);  // computed by the same rules, no validation
+}
+
+// The volumes kept per class are the volumes the formulas give, bit for bit,
+// for every class on the steps and for lengths just off them (a length that
+// is not the double a typed "4.2" reads as must not get 4.2's volume).
+TEST(LogVolume, KeptVolumesAreTheComputedOnes) {
+    const auto same = [](double length, double diameter) {
+        const double computed = ComputeLogUnitVolume(length, diameter);
+        for (int pass = 0; pass < 2; ++pass) {  // the first fills, the second reads
+            const double kept = LogUnitVolume(length, diameter);
+            if (std::memcmp(&kept, &computed, sizeof kept) != 0) {
+                ADD_FAILURE() << length << " x " << diameter << " pass " << pass << ": " << kept << " against "
+                              << computed;
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int k = 0; k <= 210; ++k) {
+        const double length = k / 10.0;
+        for (int d = 0; d <= 205; ++d) {
+            ASSERT_TRUE(same(length, d));
+            ASSERT_TRUE(same(std::nextafter(length, 100.0), d));
+            ASSERT_TRUE(same(std::nextafter(length, -1.0), d));
+            ASSERT_TRUE(same(length, d + 0.5));
+        }
+    }
+    for (const double length : {21 * 0.2, 3 * 1.4, 0.1 * 3, -0.0, -0.1})
+        for (const double diameter : {13.0, -0.0, 1e-300, 199.0, 200.0}) ASSERT_TRUE(same(length, diameter));
 }
 
 TEST(LogVolume, PricingModeFromCellText) {
