@@ -1,4 +1,4 @@
-// A receipt report over a month folder of 1,000 calculation files, beside
+// A receipt report over a month folder of 1,000 log lists of 20 lines, beside
 // reading the same files' bytes: how much listing, sorting, decoding and
 // writing the rows cost on top of the disk reads the report cannot avoid.
 
@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 1000;
+constexpr int kLines = 20;
 
 // The folder is made once per run and removed when the program ends.
 class MonthFolder {
@@ -40,6 +41,12 @@ public:
                 csb::test::LogListDocument({"=" + n + "支", "=" + csb::ToText((i + 1) * 0.0123) + "立方",
                                             "=" + n + "00元", "-码费" + n + "元", "=" + n + "99元"},
                                            "客户" + n);
+            // Twenty lines, as a lot is: the first line's texts again.
+            for (int line = 1; line < kLines; ++line) {
+                list.insertRow(1);
+                for (int column = 0; column < list.columnCount(); ++column)
+                    list.setText(1, column, list.text(2, column));
+            }
             if (!csb::TableFile::Save(list, (files() / ("客户" + n + ".Kv")).string())) std::abort();
         }
     }

@@ -338,6 +338,18 @@ std::string Utf8FromPath(const fs::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
+std::string JoinUtf8Path(const std::string& folder, const std::string& name) {
+#ifndef _WIN32
+    // What the path's operator/ does with a plain name, without taking both
+    // apart into their components (a report joins a thousand).
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+#else
+    // Drive letters and both separators: the path's own rules.
+    return Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name));
+#endif
+}
+
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
 #ifndef _WIN32
     return ReadRegularFile(PathFromUtf8(path), maxBytes, bytes, reason);

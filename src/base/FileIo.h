@@ -19,6 +19,9 @@ namespace csb {
 std::filesystem::path PathFromUtf8(const std::string& path);
 // The other way: a path as UTF-8 text.
 std::string Utf8FromPath(const std::filesystem::path& path);
+// A file's name joined to its folder's UTF-8 path, as Utf8FromPath(folder /
+// name) gives it. `name` is a plain file name.
+std::string JoinUtf8Path(const std::string& folder, const std::string& name);
 
 // What a system error number (errno, or an error_code's value) means, in
 // Chinese, as the clerk is told it.

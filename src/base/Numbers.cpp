@@ -255,17 +255,51 @@ std::string FormatFixed(double x, int d) {
     return text;
 }
 
+namespace {
+
+// Hands `keep` the characters ExtractNumberText keeps, in order, folding
+// full-width characters as it goes (a character that folds to nothing is
+// none of them).
+template <typename Keep>
+void ForEachKept(std::string_view text, Keep&& keep) {
+    const auto& table = FoldTable();
+    char first = 0;
+    for (std::size_t pos = 0, index = 0; pos < text.size(); ++index) {
+        char c = text[pos];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            ++pos;
+        } else {
+            const auto it = table.find(NextCodePoint(text, pos));
+            c = it != table.end() ? it->second : '\0';
+        }
+        // "=-" opens a negative total as the program writes it ("=-240元"):
+        // that minus is the amount's own. Every other sign is a word
+        // ("-码费150元").
+        if (index == 0) first = c;
+        if (index == 1 && first == '=' && c == '-') keep('-');
+        if (c >= '.' && c <= '9') keep(c);
+    }
+}
+
+}  // namespace
+
 std::string ExtractNumberText(std::string_view text) {
-    std::string folded = FoldFullWidth(text);
     std::string kept;
-    // "=-" opens a negative total as the program writes it ("=-240元"): that
-    // minus is the amount's own. Every other sign is a word ("-码费150元").
-    if (folded.starts_with("=-")) kept += '-';
-    for (char c : folded)
-        if (c >= '.' && c <= '9') kept += c;
+    ForEachKept(text, [&kept](char c) { kept += c; });
     return kept;
 }
 
-double ExtractNumber(std::string_view text) { return ToNumber(ExtractNumberText(text)); }
+double ExtractNumber(std::string_view text) {
+    // The totals a report adds up are short: their digits are gathered on
+    // the stack.
+    char digits[64];
+    std::size_t count = 0;
+    ForEachKept(text, [&](char c) {
+        if (count < sizeof digits) digits[count] = c;
+        ++count;
+    });
+    if (count > sizeof digits) return ToNumber(ExtractNumberText(text));
+    return ReadDecimal(std::string_view(digits, count));
+}
 
 }  // namespace csb

@@ -92,27 +92,30 @@ public:
     Connection connect(Listener listener) {
         prune();
         auto state = std::make_shared<detail::ListenerState>();
-        m_listeners.push_back({std::move(listener), state});
+        if (!m_listeners) m_listeners = std::make_unique<std::deque<Entry>>();
+        m_listeners->push_back({std::move(listener), state});
         return Connection(state);
     }
 
     // True when nobody ever listened (or every listener went): raising is a
     // no-op, which a caller raising for every cell checks inline.
-    bool empty() const noexcept { return m_listeners.empty(); }
+    bool empty() const noexcept { return !m_listeners || m_listeners->empty(); }
 
     // True when at least one listener is connected.
     bool connected() const {
-        for (const auto& entry : m_listeners)
+        if (empty()) return false;
+        for (const auto& entry : *m_listeners)
             if (entry.state->connected) return true;
         return false;
     }
 
     R operator()(Args... args) {
-        if (m_listeners.empty()) return R();
+        if (empty()) return R();
         // Listeners connected during this raise wait for the next one; a
         // deque keeps every entry where it is while others are added, and
         // entries are only removed when no raise is running.
-        const std::size_t count = m_listeners.size();
+        std::deque<Entry>& listeners = *m_listeners;
+        const std::size_t count = listeners.size();
         ++m_raising;
         struct Done {
             Event& event;
@@ -121,7 +124,7 @@ public:
             }
         } done{*this};
         for (std::size_t i = 0; i < count; ++i) {
-            Entry& entry = m_listeners[i];
+            Entry& entry = listeners[i];
             if (!entry.state->connected) continue;
             if constexpr (std::is_void_v<R>) {
                 entry.listener(args...);
@@ -139,11 +142,13 @@ private:
     };
 
     void prune() {
-        if (m_raising > 0) return;
-        std::erase_if(m_listeners, [](const Entry& entry) { return !entry.state->connected; });
+        if (m_raising > 0 || !m_listeners) return;
+        std::erase_if(*m_listeners, [](const Entry& entry) { return !entry.state->connected; });
     }
 
-    std::deque<Entry> m_listeners;
+    // Made at the first connect: most grids (a file read for a report, a
+    // copy) are never listened to, and an empty deque already allocates.
+    std::unique_ptr<std::deque<Entry>> m_listeners;
     int m_raising = 0;
 };
 

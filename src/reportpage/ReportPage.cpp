@@ -51,6 +51,9 @@ namespace {
 constexpr int kCopiedColumns = 5;
 constexpr int kNameColumn = 0;
 constexpr int kFeeColumn = 4;
+// A list's totals row is the third row from its end (two signature rows
+// follow it).
+constexpr int kTotalsRowFromEnd = 3;
 constexpr Color kRed = Rgb(255, 0, 0);
 // The fixed look of a finished report, whatever the settings say.
 constexpr int kReportFontSize = 14;
@@ -181,8 +184,11 @@ bool ReportPage::makeReport(const Kind& kind) {
     std::array<double, kCopiedColumns> totals{};
     const int minimumColumns = kind.fromEnd.front();
     for (const std::string& name : names) {
+        // Of each list the report reads the header row (which kind of list it
+        // is) and the totals row, third from the end; the look of its cells
+        // never reaches the report.
         m_work = Grid();
-        const bool loaded = TableFile::Load(m_work, Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name)));
+        const bool loaded = TableFile::LoadTexts(m_work, JoinUtf8Path(folder, name), {0, -kTotalsRowFromEnd});
 
         m_report.appendRow();
         const int row = m_report.rowCount() - 1;
@@ -192,7 +198,7 @@ bool ReportPage::makeReport(const Kind& kind) {
         const int columns = m_work.columnCount();
         // No totals row where the report looks for one: the clerk sees which
         // file was left out, and the totals hold only what was read.
-        if (!loaded || rows < 3 || columns < minimumColumns) {
+        if (!loaded || rows < kTotalsRowFromEnd || columns < minimumColumns) {
             m_report.setText(row, reportcol::kRemark, reporttext::kUnreadable);
             continue;
         }
@@ -205,7 +211,7 @@ bool ReportPage::makeReport(const Kind& kind) {
             continue;
         }
         for (int k = 0; k < kCopiedColumns; ++k)
-            m_report.setText(row, 1 + k, m_work.text(rows - 3, columns - kind.fromEnd[k]));
+            m_report.setText(row, 1 + k, m_work.text(rows - kTotalsRowFromEnd, columns - kind.fromEnd[k]));
 
         if (kind.undoNoFeeShift && m_report.text(row, 1).empty()) {
             m_report.setText(row, 1, m_report.text(row, 2));

@@ -165,6 +165,13 @@ struct RecordList {
 
 // ---- reading ------------------------------------------------------------------
 
+// A little-endian 32-bit value at p.
+inline std::uint32_t LoadU32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
 class ByteReader {
 public:
     explicit ByteReader(std::string_view bytes) : m_bytes(bytes) {}
@@ -180,10 +187,9 @@ public:
     // Every read below requires left() to cover it; the parser checks first.
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     std::uint32_t u32() {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_pos);
+        const std::uint32_t value = LoadU32(m_bytes.data() + m_pos);
         m_pos += 4;
-        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        return value;
     }
     std::uint8_t u8() { return static_cast<std::uint8_t>(m_bytes[m_pos++]); }
     std::string_view take(std::size_t n) {
@@ -232,7 +238,8 @@ struct Counts {
 // every record must name a cell of the grid; the first fault ends the parse.
 class Parser {
 public:
-    Parser(std::string_view bytes, Grid& grid) : m_bytes(bytes), m_in(bytes), m_grid(grid) {}
+    Parser(std::string_view bytes, Grid& grid, const Content& content)
+        : m_bytes(bytes), m_in(bytes), m_grid(grid), m_content(content) {}
 
     bool run(std::size_t fileSize);
     const std::string& error() const { return m_error; }
@@ -277,6 +284,7 @@ private:
     std::string_view m_bytes;
     ByteReader m_in;
     Grid& m_grid;
+    const Content& m_content;
     std::string m_error;
     std::int32_t m_version = 0;
     std::int32_t m_rows = 0, m_columns = 0;
@@ -286,6 +294,9 @@ private:
     List m_cellList;
     std::array<List, 8> m_attributeLists;
     LastConversion m_face{&FromGbk};
+    // A load of some rows' texts: those rows, and where their cell records start.
+    std::vector<std::int32_t> m_textRows;
+    std::vector<std::size_t> m_wantedCells;
 };
 
 bool Parser::run(std::size_t fileSize) {
@@ -425,11 +436,25 @@ bool Parser::readCells() {
     const std::size_t minimum = 8 + textSize + 8;
     if (!checkCount(m_counts.cells, minimum, tabletext::kCellsPart)) return false;
     m_cellList = {m_in.position(), m_counts.cells};
+    // The rows whose texts are taken, when not all of them: their records'
+    // places are noted here, so that only those are read again.
+    for (const int row : m_content.textRows) {
+        const std::int32_t absolute = row < 0 ? m_rows + row : row;
+        if (absolute >= 0 && absolute < m_rows) m_textRows.push_back(absolute);
+    }
+    const bool everyRow = m_content.textRows.empty();
+    const auto rows = static_cast<std::uint32_t>(m_rows);
+    const auto columns = static_cast<std::uint32_t>(m_columns);
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
         if (!need(12, tabletext::kCellsPart)) return false;
+        const std::size_t start = m_in.position();
         const std::int32_t row = m_in.i32();
         const std::int32_t column = m_in.i32();
-        if (!checkCell(row, column, tabletext::kCellPart, i)) return false;
+        // Negative values wrap above every count.
+        if (static_cast<std::uint32_t>(row) >= rows || static_cast<std::uint32_t>(column) >= columns)
+            return checkCell(row, column, tabletext::kCellPart, i);
+        if (!everyRow && std::find(m_textRows.begin(), m_textRows.end(), row) != m_textRows.end())
+            m_wantedCells.push_back(start);
         std::size_t length = kOldTextField;
         if (m_version >= 6) {
             const std::int32_t stored = m_in.i32();
@@ -453,12 +478,19 @@ bool Parser::readCells() {
 
 bool Parser::checkList(std::int32_t count, std::size_t recordSize, const char* what) {
     if (!checkCount(count, recordSize, what)) return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t row = m_in.i32();
-        const std::int32_t column = m_in.i32();
-        if (!checkCell(row, column, what, i)) return false;
-        m_in.skip(recordSize - 8);
+    // Every record's cell, read where it stands: a list holds a record for
+    // nearly every cell, and most of a load is checking them.
+    const auto rows = static_cast<std::uint32_t>(m_rows);
+    const auto columns = static_cast<std::uint32_t>(m_columns);
+    const char* record = m_bytes.data() + m_in.position();
+    for (std::int32_t i = 0; i < count; ++i, record += recordSize) {
+        const std::uint32_t row = LoadU32(record);
+        const std::uint32_t column = LoadU32(record + 4);
+        // Negative values wrap above every count.
+        if (row >= rows || column >= columns)
+            return checkCell(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column), what, i);
     }
+    m_in.skip(static_cast<std::size_t>(count) * recordSize);
     return true;
 }
 
@@ -497,22 +529,34 @@ void Parser::applyRecords() {
         std::int32_t left;
     };
     Cursor cells{ByteReader(m_bytes.substr(m_cellList.start)), m_cellList.count};
+    // The attribute lists were checked whole; a load without the look skips them.
     std::vector<Cursor> attributes;
-    for (const List& list : m_attributeLists)
-        attributes.push_back({ByteReader(m_bytes.substr(list.start)), list.count});
+    if (m_content.look)
+        for (const List& list : m_attributeLists)
+            attributes.push_back({ByteReader(m_bytes.substr(list.start)), list.count});
+    const auto applyCell = [this](ByteReader& in) {
+        const std::int32_t row = in.i32();
+        const std::int32_t column = in.i32();
+        Cell& cell = m_grid.cellRef(row, column);
+        const std::size_t length = m_version >= 6 ? static_cast<std::size_t>(in.i32()) : kOldTextField;
+        cell.text = in.text(length);
+        cell.checkState = in.i32();
+        const auto pictureSize = static_cast<std::size_t>(in.i32());
+        cell.picture = std::string(in.take(pictureSize));
+    };
+    if (!m_content.textRows.empty()) {
+        // Some rows' texts: their records, in file order.
+        for (const std::size_t start : m_wantedCells) {
+            ByteReader in(m_bytes.substr(start));
+            applyCell(in);
+        }
+        cells.left = 0;
+    }
 
     for (std::int32_t end = kBand;; end = end > m_rows - kBand ? m_rows : end + kBand) {
         while (cells.left > 0 && cells.in.peekI32() < end) {
             --cells.left;
-            const std::int32_t row = cells.in.i32();
-            const std::int32_t column = cells.in.i32();
-            Cell& cell = m_grid.cellRef(row, column);
-            const std::size_t length =
-                m_version >= 6 ? static_cast<std::size_t>(cells.in.i32()) : kOldTextField;
-            cell.text = cells.in.text(length);
-            cell.checkState = cells.in.i32();
-            const auto pictureSize = static_cast<std::size_t>(cells.in.i32());
-            cell.picture = std::string(cells.in.take(pictureSize));
+            applyCell(cells.in);
         }
         for (std::size_t k = 0; k < attributes.size(); ++k) {
             Cursor& list = attributes[k];
@@ -701,14 +745,16 @@ std::string Encode(const Grid& grid) {
     return bytes;
 }
 
-bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
+bool Decode(std::string_view bytes, Grid& grid, std::string* reason) { return Decode(bytes, grid, Content{}, reason); }
+
+bool Decode(std::string_view bytes, Grid& grid, const Content& content, std::string* reason) {
     // The file is read into a fresh grid, which replaces the target's content
     // only when the whole file was good: a failed load changes nothing.
     Grid parsed;
     parsed.setDefaultFont(grid.defaultFont());
     // Files before version 5 carry no print settings: the grid keeps its own.
     parsed.printSettings() = grid.printSettings();
-    Parser parser(bytes, parsed);
+    Parser parser(bytes, parsed, content);
     if (!parser.run(bytes.size())) {
         SetReason(reason, parser.error());
         return false;
@@ -733,7 +779,13 @@ bool Save(const Grid& grid, const std::string& path, std::string* reason) {
 bool Load(Grid& grid, const std::string& path, std::string* reason) {
     std::string bytes;
     if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
-    return Decode(bytes, grid, reason);
+    return Decode(bytes, grid, Content{}, reason);
+}
+
+bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows, std::string* reason) {
+    std::string bytes;
+    if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
+    return Decode(bytes, grid, Content{.look = false, .textRows = std::move(rows)}, reason);
 }
 
 }  // namespace csb::TableFile

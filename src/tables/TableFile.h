@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid/Grid.h"
 
@@ -42,5 +43,20 @@ bool Load(Grid& grid, const std::string& path, std::string* reason = nullptr);
 // The same, in memory: the bytes Save writes, and a load from bytes.
 std::string Encode(const Grid& grid);
 bool Decode(std::string_view bytes, Grid& grid, std::string* reason = nullptr);
+
+// What a load takes from a file. Every load checks the whole file as it
+// would for a whole load, and takes its shape, sizes, merges and settings.
+struct Content {
+    bool look = true;  // the cells' fonts, colours, formats and states
+    // Only these rows' texts (a negative row counts from the end: -1 is the
+    // last); empty for every row's.
+    std::vector<int> textRows;
+};
+
+// A load for reading texts where the look does not matter: the reports read
+// two rows of each of a thousand lists. Cells keep the grid's default look;
+// rows not asked for are empty.
+bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows = {}, std::string* reason = nullptr);
+bool Decode(std::string_view bytes, Grid& grid, const Content& content, std::string* reason = nullptr);
 
 }  // namespace csb::TableFile

@@ -148,6 +148,10 @@ TEST(Numbers, NumberExtractionKeepsDigitsPointAndSlash) {
     EXPECT_EQ(ExtractNumberText("=4322元"), "4322");
     EXPECT_EQ(ExtractNumberText("=-4322元"), "-4322");
     EXPECT_EQ(ExtractNumberText("1/2a.b"), "1/2.");
+    // More digits than a total ever has: the same number as a short text's.
+    const std::string many = "=" + std::string(70, '1') + ".5元";
+    EXPECT_EQ(ExtractNumber(many), ToNumber(ExtractNumberText(many)));
+    EXPECT_DOUBLE_EQ(ExtractNumber(many), 1.111111111111111e69);
 }
 
 TEST(Numbers, ComparisonsUseTheTolerance) {

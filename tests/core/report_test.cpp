@@ -476,5 +476,19 @@ TEST(ReportCommandLine, RefusesWhatItCannotDo) {
     EXPECT_NE(unwritable.err.find("/nonexistent/r.Kvy"), std::string::npos);
 }
 
+// The report joins each list's name to the folder the clerk chose: the same
+// path the file system's own joining gives.
+TEST(ReportFilePaths, JoinedAsThePathsOwnRulesJoinThem) {
+    const std::vector<std::string> folders = {"", "/", "月报", "月报/", "/home/会计/2026年12月", "a//", "./b",
+#ifdef _WIN32
+                                              "D:", "D:\\", "D:\\月报", "\\\\server\\share\\",
+#endif
+    };
+    for (const std::string& folder : folders)
+        for (const std::string name : {"客户甲.Kv", "x.KV"})
+            EXPECT_EQ(JoinUtf8Path(folder, name), Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name)))
+                << folder << " + " << name;
+}
+
 }  // namespace
 }  // namespace csb

@@ -701,9 +701,54 @@ TEST_F(TableFileTest, RefusedFilesLeaveTheGridAsItWas) {
         EXPECT_FALSE(reason.empty()) << c.name;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;
         EXPECT_TRUE(g.sameContent(before)) << c.name;
+        // A load of the texts alone refuses the same files for the same reason.
+        std::string textsReason;
+        EXPECT_FALSE(TableFile::Decode(c.bytes, g, {.look = false, .textRows = {0, -3}}, &textsReason))
+            << c.name;
+        EXPECT_EQ(textsReason, reason) << c.name;
+        EXPECT_TRUE(g.sameContent(before)) << c.name;
     }
     Grid g;
     EXPECT_TRUE(TableFile::Decode(good, g));  // the unharmed file is good
+    EXPECT_TRUE(TableFile::Decode(good, g, {.look = false, .textRows = {0, -3}}));
+}
+
+// The texts alone: the same shape, sizes and texts as a whole load, and the
+// cells in the grid's default look.
+TEST_F(TableFileTest, TextsOnlyLoadKeepsShapeAndTextsAndDropsTheLook) {
+    Grid g = SawnLikeGrid();
+    AddRarities(g);
+    ASSERT_TRUE(TableFile::Save(g, path("t.Kv")));
+    Grid whole = Occupied(), texts = Occupied();
+    ASSERT_TRUE(TableFile::Load(whole, path("t.Kv")));
+    ASSERT_TRUE(TableFile::LoadTexts(texts, path("t.Kv")));
+    ASSERT_EQ(texts.rowCount(), whole.rowCount());
+    ASSERT_EQ(texts.columnCount(), whole.columnCount());
+    EXPECT_EQ(texts.fixedRows(), whole.fixedRows());
+    EXPECT_EQ(texts.merges(), whole.merges());
+    for (int r = 0; r < whole.rowCount(); ++r) {
+        EXPECT_EQ(texts.rowHeight(r), whole.rowHeight(r)) << r;
+        for (int c = 0; c < whole.columnCount(); ++c) {
+            EXPECT_EQ(texts.text(r, c), whole.text(r, c)) << r << ", " << c;
+            EXPECT_EQ(texts.cell(r, c).font, texts.defaultFont()) << r << ", " << c;
+            EXPECT_EQ(texts.cell(r, c).format, fmt::Default) << r << ", " << c;
+            EXPECT_EQ(texts.cell(r, c).state, 0u) << r << ", " << c;
+        }
+    }
+    EXPECT_EQ(whole.cell(2, 8).textColor, Rgb(255, 0, 0));  // the whole load has the look
+    EXPECT_EQ(texts.cell(2, 8).textColor, kDefaultColor);
+
+    // Some rows only: the first and the last; one beyond the grid asks for
+    // nothing.
+    Grid some = Occupied();
+    ASSERT_TRUE(TableFile::LoadTexts(some, path("t.Kv"), {0, -1, 1000, -1000}));
+    ASSERT_EQ(some.rowCount(), whole.rowCount());
+    const int last = whole.rowCount() - 1;
+    for (int r = 0; r < whole.rowCount(); ++r)
+        for (int c = 0; c < whole.columnCount(); ++c)
+            EXPECT_EQ(some.text(r, c), r == 0 || r == last ? whole.text(r, c) : "") << r << ", " << c;
+    EXPECT_EQ(some.text(last, 0), "合计");
+    EXPECT_EQ(whole.text(2, 5), "杉木 😀");  // a row not asked for
 }
 
 // Whatever length a file is cut to, the grid is either untouched or the
