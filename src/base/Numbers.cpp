@@ -44,12 +44,6 @@ const std::unordered_map<char32_t, char>& FoldTable() {
     return table;
 }
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 #ifdef _WIN32
 using CLocale = _locale_t;
 CLocale MakeCLocale() { return _create_locale(LC_NUMERIC, "C"); }

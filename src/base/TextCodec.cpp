@@ -117,8 +117,6 @@ std::size_t AsciiPrefix(const char* p, const char* end) {
     return static_cast<std::size_t>(p - start);
 }
 
-bool IsAscii(std::string_view s) { return AsciiPrefix(s.data(), s.data() + s.size()) == s.size(); }
-
 // The code of the UTF-8 character at p (p < end, *p not ASCII) and the bytes it
 // takes. Bytes that are not well-formed UTF-8, and characters GB18030 has no
 // code for, become '?' one byte at a time.
@@ -241,6 +239,8 @@ size_t Utf8SequenceLength(unsigned char lead) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) { return AsciiPrefix(text.data(), text.data() + text.size()) == text.size(); }
 
 std::string ToGbk(std::string_view utf8) {
     // A character never takes more than twice its UTF-8 bytes in GB18030.

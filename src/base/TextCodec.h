@@ -22,6 +22,8 @@ std::size_t GbkLength(std::string_view utf8);
 // cut at a character boundary.
 std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes);
 
+// True when every byte is ASCII: such a text is the same in UTF-8 and GBK.
+bool IsAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

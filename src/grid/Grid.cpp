@@ -299,11 +299,9 @@ void Grid::setNumber(int row, int column, double value) { setText(row, column, T
 
 void Grid::setInteger(int row, int column, long long value) { setText(row, column, ToText(value)); }
 
-const Cell& Grid::cell(int row, int column) const {
+const Cell& Grid::OutsideCell() {
     static const Cell empty;
-    if (!isValid(row, column)) return empty;
-    const Cell* stored = m_cells.find(position(row, column));
-    return stored != nullptr ? *stored : m_blank;
+    return empty;
 }
 
 Cell& Grid::cellRef(int row, int column) {

@@ -178,7 +178,13 @@ public:
     // Writing a number stores its ToText form.
     void setNumber(int row, int column, double value);
     void setInteger(int row, int column, long long value);
-    const Cell& cell(int row, int column) const;
+    // Read for every cell of a grid by saving, painting and printing: the
+    // lookup is inline.
+    const Cell& cell(int row, int column) const {
+        if (!isValid(row, column)) return OutsideCell();
+        const Cell* stored = m_cells.find(position(row, column));
+        return stored != nullptr ? *stored : m_blank;
+    }
     Cell& cellRef(int row, int column);  // row and column must be valid
     // Makes a cell plain again: empty text, default attributes.
     void resetCell(int row, int column);
@@ -311,6 +317,8 @@ private:
     void resetCursorAfterNewContent();
     bool advance(EnterKey behaviour);  // the NextColumn/NextRow step of Enter and Tab
 
+    // What a read outside the grid gives: a default cell.
+    static const Cell& OutsideCell();
     std::size_t position(int row, int column) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount()) +
                static_cast<std::size_t>(column);

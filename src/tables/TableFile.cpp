@@ -52,6 +52,14 @@ std::string GbkField(std::string_view utf8, std::size_t size) {
     return ToGbk(CutToGbkBytes(UpToZero(utf8), size - 1));
 }
 
+// A little-endian 32-bit value at p.
+inline void StoreU32(char* p, std::uint32_t value) {
+    p[0] = static_cast<char>(value & 0xFF);
+    p[1] = static_cast<char>((value >> 8) & 0xFF);
+    p[2] = static_cast<char>((value >> 16) & 0xFF);
+    p[3] = static_cast<char>((value >> 24) & 0xFF);
+}
+
 // The bytes of a file or of one of its lists. Records are small and many,
 // so a write is a bounds check and a copy; the room grows without filling it
 // first, so reserved room that is never written costs no memory.
@@ -63,13 +71,7 @@ public:
     ~ByteWriter() { std::free(m_data); }
 
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
-    void u32(std::uint32_t value) {
-        char* p = room(4);
-        p[0] = static_cast<char>(value & 0xFF);
-        p[1] = static_cast<char>((value >> 8) & 0xFF);
-        p[2] = static_cast<char>((value >> 16) & 0xFF);
-        p[3] = static_cast<char>((value >> 24) & 0xFF);
-    }
+    void u32(std::uint32_t value) { StoreU32(room(4), value); }
     void u8(std::uint8_t value) { *room(1) = static_cast<char>(value); }
     void bytes(std::string_view b) {
         if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
@@ -89,13 +91,15 @@ public:
     std::size_t size() const { return m_size; }
     std::string_view view() const { return {m_data, m_size}; }
 
-private:
+    // The next n bytes, for the caller to fill.
     char* room(std::size_t n) {
         if (n > m_capacity - m_size) grow(m_size + n);
         char* p = m_data + m_size;
         m_size += n;
         return p;
     }
+
+private:
     void grow(std::size_t needed) {
         const std::size_t capacity = std::max({needed, 2 * m_capacity, std::size_t{256}});
         void* data = std::realloc(m_data, capacity);
@@ -155,12 +159,16 @@ struct RecordList {
     ByteWriter records;
     std::int32_t count = 0;
 
-    ByteWriter& add(int row, int column) {
+    // A record of the cell and `payload` more bytes, which the caller fills.
+    char* add(int row, int column, std::size_t payload) {
         ++count;
-        records.i32(row);
-        records.i32(column);
-        return records;
+        char* p = records.room(8 + payload);
+        StoreU32(p, static_cast<std::uint32_t>(row));
+        StoreU32(p + 4, static_cast<std::uint32_t>(column));
+        return p + 8;
     }
+    // A record of the cell and one 32-bit value.
+    void addValue(int row, int column, std::uint32_t value) { StoreU32(add(row, column, 4), value); }
 };
 
 // ---- reading ------------------------------------------------------------------
@@ -630,33 +638,52 @@ void EncodePieces(const Grid& grid, EncodedFile& file) {
         list->records.reserve(written * kValueRecordSize);
     cells.records.reserve(written * 24);
     LastConversion face(&FaceField);
+    LogFont lastFont;
+    bool lastFontValid = false;
+    std::array<char, kFontRecordSize - 8> lastFontRecord{};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Cell& cell = grid.cell(r, c);
             const std::string_view text = UpToZero(cell.text);
             if (!text.empty() || cell.checkState != 0 || !cell.picture.empty()) {
-                const std::string gbk = ToGbk(text);
-                ByteWriter& w = cells.add(r, c);
-                w.i32(static_cast<std::int32_t>(gbk.size() + 1));
-                w.bytes(gbk);
-                w.u8(0);
-                w.i32(cell.checkState);
-                w.i32(static_cast<std::int32_t>(cell.picture.size()));
-                w.bytes(cell.picture);
+                // Most texts are numbers: ASCII is the same bytes in GBK.
+                std::string converted;
+                const std::string_view gbk = IsAscii(text) ? text : (converted = ToGbk(text));
+                // length (with the zero), text, zero, check state, picture size, picture
+                char* p = cells.add(r, c, 4 + gbk.size() + 1 + 8 + cell.picture.size());
+                StoreU32(p, static_cast<std::uint32_t>(gbk.size() + 1));
+                p += 4;
+                if (!gbk.empty()) std::memcpy(p, gbk.data(), gbk.size());
+                p += gbk.size();
+                *p++ = '\0';
+                StoreU32(p, static_cast<std::uint32_t>(cell.checkState));
+                StoreU32(p + 4, static_cast<std::uint32_t>(cell.picture.size()));
+                if (!cell.picture.empty()) std::memcpy(p + 8, cell.picture.data(), cell.picture.size());
             }
-            if (!cell.font.sameLook(defaultFont)) WriteLogFont(fonts.add(r, c), cell.font, face);
+            if (!cell.font.sameLook(defaultFont)) {
+                // Neighbouring cells nearly always share a font: its record
+                // is made once and copied while it does not change.
+                if (!lastFontValid || !(cell.font == lastFont)) {
+                    ByteWriter record;
+                    WriteLogFont(record, cell.font, face);
+                    std::memcpy(lastFontRecord.data(), record.view().data(), lastFontRecord.size());
+                    lastFont = cell.font;
+                    lastFontValid = true;
+                }
+                std::memcpy(fonts.add(r, c, lastFontRecord.size()), lastFontRecord.data(), lastFontRecord.size());
+            }
             if (cell.background != kDefaultColor && cell.background != s.defaultBackground)
-                backgrounds.add(r, c).u32(cell.background);
+                backgrounds.addValue(r, c, cell.background);
             if (cell.textColor != kDefaultColor && cell.textColor != s.defaultTextColor)
-                textColors.add(r, c).u32(cell.textColor);
-            if (cell.format != fmt::Default) formats.add(r, c).u32(cell.format);
-            if (cell.attributeA != 0) attributeA.add(r, c).i32(cell.attributeA);
-            if (cell.margin != kDefaultMargin) margins.add(r, c).i32(cell.margin);
-            if (cell.flagB != 0) flagB.add(r, c).i32(1);
+                textColors.addValue(r, c, cell.textColor);
+            if (cell.format != fmt::Default) formats.addValue(r, c, cell.format);
+            if (cell.attributeA != 0) attributeA.addValue(r, c, static_cast<std::uint32_t>(cell.attributeA));
+            if (cell.margin != kDefaultMargin) margins.addValue(r, c, static_cast<std::uint32_t>(cell.margin));
+            if (cell.flagB != 0) flagB.addValue(r, c, std::uint32_t{1});
             // Where the cursor and the selection stand belongs to the screen,
             // not to the document: a saved file has neither.
             const std::uint32_t cellState = cell.state & ~(state::Current | state::Selected);
-            if (cellState != 0) states.add(r, c).u32(cellState);
+            if (cellState != 0) states.addValue(r, c, cellState);
         }
     }
 
