@@ -1,6 +1,8 @@
 #include "gui/Program.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QTabWidget>
 #include <QTranslator>
@@ -13,10 +15,21 @@
 namespace csb::gui {
 
 namespace {
-// Installs the font substitutions and Qt's Chinese texts before any member
-// widget exists.
+// The window's own texts in the face the lists use (宋体, drawn with the
+// system's CJK font), at the size the desktop gives: their Chinese came from
+// that font anyway, through the fallback of the desktop's Latin face, and a
+// start now loads one face instead of two.
+void UseChineseWindowFont() {
+    QFont font(QString::fromUtf8("宋体"));
+    font.setPointSizeF(QApplication::font().pointSizeF());
+    QApplication::setFont(font);
+}
+
+// Installs the font substitutions, the window's font and Qt's Chinese texts
+// before any member widget exists.
 csb::SettingsStore MakeSettings() {
     InstallFontSubstitutions();
+    UseChineseWindowFont();
     InstallQtChineseTexts();
     return csb::SettingsStore(csb::SettingsStore::DefaultPath());
 }
