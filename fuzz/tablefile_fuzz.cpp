@@ -6,6 +6,8 @@
 //   than its field, flag B, the current and selected bits, attributes equal
 //   to the defaults) may change once.
 // - From then on a save and a load change nothing, byte for byte.
+// - A load of some rows' texts refuses the same files with the same reason,
+//   and gives those rows the texts a whole load gives.
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grid/Grid.h"
 #include "tables/TableFile.h"
@@ -84,9 +87,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     Grid grid = Reference();
-    if (!TableFile::Load(grid, input)) {
+    std::string reason;
+    const bool loaded = TableFile::Load(grid, input, &reason);
+    Grid texts = Reference();
+    std::string textsReason;
+    const std::vector<int> rows = {0, -3, -1};
+    Check(TableFile::LoadTexts(texts, input, rows, &textsReason) == loaded,
+          "a load of texts and a whole load disagree");
+    Check(textsReason == reason, "a load of texts refused for another reason");
+    if (!loaded) {
         Check(grid.sameContent(Reference()), "a refused file changed the grid");
+        Check(texts.sameContent(Reference()), "a refused load of texts changed the grid");
         return 0;
+    }
+    Check(texts.rowCount() == grid.rowCount() && texts.columnCount() == grid.columnCount(),
+          "a load of texts has another shape");
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const bool asked = r == 0 || r == grid.rowCount() - 3 || r == grid.rowCount() - 1;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            Check(texts.text(r, c) == (asked ? grid.text(r, c) : std::string()),
+                  "a load of texts gave another text");
     }
 
     Check(TableFile::Save(grid, saved), "cannot save a loaded grid");
