@@ -16,13 +16,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.error_occurred) continue;
+            // With repetitions, the median of them; else the one run.
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") m_medians[run.run_name.str()] = run.GetAdjustedCPUTime();
+            } else {
+                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
-    void printRatios() const {
-        std::printf("\nratios to baselines (CPU time):\n");
+    void printRatios() {
+        for (const auto& [name, time] : m_medians) m_times[name] = time;
+        std::printf("\nratios to baselines (CPU time%s):\n", m_medians.empty() ? "" : ", medians");
         for (const auto& [name, time] : m_times) {
             // "BM_Foo_Baseline/100" pairs with "BM_Foo/100".
             const std::string marker = "_Baseline";
@@ -37,6 +43,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_medians;
 };
 
 }  // namespace

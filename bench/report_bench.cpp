@@ -49,6 +49,10 @@ public:
             }
             if (!csb::TableFile::Save(list, (files() / ("客户" + n + ".Kv")).string())) std::abort();
         }
+        // The thousand new files are written out before anything is timed:
+        // reads while the system is still writing them back would cost the
+        // first case measured more than the others.
+        ::sync();
     }
     ~MonthFolder() {
         std::error_code ec;

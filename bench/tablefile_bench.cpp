@@ -97,6 +97,7 @@ void BM_TableLoad(benchmark::State& state) {
     Grid source = BigGrid();
     const std::string path = BenchPath("load.Kv");
     TableFile::Save(source, path);
+    ::sync();  // written back before the reads are timed, as for the baseline's file
     Grid grid;
     for (auto _ : state) {
         if (!TableFile::Load(grid, path)) state.SkipWithError("load failed");
@@ -116,6 +117,7 @@ void BM_TableLoad_Baseline(benchmark::State& state) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
         }
+        ::sync();
     }
     std::string buffer(FileSize(), '\0');
     for (auto _ : state) {

@@ -42,7 +42,11 @@ declare -A case_of=(
 filter='BM_Table(Load|Save)|BM_ReceiptReport1000|BM_LogFullRecalculation1000Lines|BM_LogEntry1000Lines|BM_LogUnitVolumeText'
 for ((i = 1; i <= runs; i++)); do
   echo "core_bench run $i of $runs" >&2
-  "$build/core_bench" --benchmark_filter="$filter" --benchmark_color=false >"$work/core-$i.txt" 2>&1
+  # Each case three times, cases and baselines in random order, each ratio
+  # of the medians: a burst of load on this shared machine then falls on
+  # either side alike instead of on whichever case ran during it.
+  "$build/core_bench" --benchmark_filter="$filter" --benchmark_color=false --benchmark_repetitions=3 \
+    --benchmark_enable_random_interleaving=true >"$work/core-$i.txt" 2>&1
 done
 for key in "${!case_of[@]}"; do
   cat "$work"/core-*.txt | awk -v name="${case_of[$key]}" '$1 == name && $2 ~ /x$/ { sub(/x$/, "", $2); print $2 }' |
