@@ -10,6 +10,7 @@
 #include "logpage/texts.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
+#include "pagekit/NumberCells.h"
 #include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/WorkbookExport.h"
@@ -250,21 +251,16 @@ void LogPage::computeLine(int r, bool isPrecise) {
                        ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
     m_log.setNumber(r, kVolume, line.volume);
     m_log.setText(r, kMode, std::string(PricingModeText(mode)));
-    const long long whole = isPrecise ? 0 : WholePart(line.value);
-    if (isPrecise)
-        m_log.setNumber(r, kValue, line.value);
-    else
-        m_log.setInteger(r, kValue, whole);
+    const double shownValue = WriteLineValue(m_log, r, kValue, line.value, isPrecise);
 
     LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
     m_overLimitLines += (line.overLimit ? 1 : 0) - (result.overLimit ? 1 : 0);
     result.overLimit = line.overLimit;
     // The totals add the cells as they show: the pieces as read above, the
-    // volume as its text reads back, and a whole value is exactly the number
-    // its digits read as (the nearest double either way).
+    // volume and the value as their texts read back.
     result.pieces = pieces;
     result.volume = line.shownVolume;
-    result.value = isPrecise ? ToNumber(m_log.text(r, kValue)) : static_cast<double>(whole);
+    result.value = shownValue;
 }
 
 void LogPage::recalculateNet() {

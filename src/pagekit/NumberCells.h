@@ -11,8 +11,15 @@
 
 namespace csb {
 
+class Grid;
+
 // The note for a number cell's text: none for an empty cell or a text that
 // is wholly a number, else what the rules read from it.
 std::optional<std::string> OddNumberNote(std::string_view text);
+
+// Writes a line's value as a list shows it (its whole part, or in precise
+// mode the value itself) and gives the number that text reads as, which is
+// what the totals add.
+double WriteLineValue(Grid& grid, int row, int column, double value, bool precise);
 
 }  // namespace csb

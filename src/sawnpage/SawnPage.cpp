@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "pagekit/CalculationFile.h"
 #include "pagekit/Instructions.h"
+#include "pagekit/NumberCells.h"
 #include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
 #include "pagekit/WorkbookExport.h"
@@ -115,20 +116,15 @@ void SawnPage::computeLine(int r, bool precise) {
     // The value is computed from the volume as shown, not the unrounded double.
     const double shownVolume = ToNumber(m_sawn.text(r, kVolume));
     const SawnLineValue line = ComputeSawnLineValue(shownVolume, ToNumber(m_sawn.text(r, kPrice)), precise);
-    const long long whole = precise ? 0 : WholePart(line.value);
-    if (precise)
-        m_sawn.setNumber(r, kValue, line.value);
-    else
-        m_sawn.setInteger(r, kValue, whole);
+    const double shownValue = WriteLineValue(m_sawn, r, kValue, line.value, precise);
 
     LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
     m_overLimitLines += (line.overLimit ? 1 : 0) - (result.overLimit ? 1 : 0);
     result.overLimit = line.overLimit;
-    // The totals add the cells as they show; a whole value is exactly the
-    // number its digits read as.
+    // The totals add the cells as they show.
     result.bundles = ToNumber(m_sawn.text(r, kBundles));
     result.volume = shownVolume;
-    result.value = precise ? ToNumber(m_sawn.text(r, kValue)) : static_cast<double>(whole);
+    result.value = shownValue;
 }
 
 bool SawnPage::modified() const {

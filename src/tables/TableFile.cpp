@@ -803,16 +803,22 @@ bool Save(const Grid& grid, const std::string& path, std::string* reason) {
         reason);
 }
 
-bool Load(Grid& grid, const std::string& path, std::string* reason) {
+namespace {
+
+bool LoadContent(Grid& grid, const std::string& path, const Content& content, std::string* reason) {
     std::string bytes;
     if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
-    return Decode(bytes, grid, Content{}, reason);
+    return Decode(bytes, grid, content, reason);
+}
+
+}  // namespace
+
+bool Load(Grid& grid, const std::string& path, std::string* reason) {
+    return LoadContent(grid, path, Content{}, reason);
 }
 
 bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows, std::string* reason) {
-    std::string bytes;
-    if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
-    return Decode(bytes, grid, Content{.look = false, .textRows = std::move(rows)}, reason);
+    return LoadContent(grid, path, Content{.look = false, .textRows = std::move(rows)}, reason);
 }
 
 }  // namespace csb::TableFile
