@@ -125,11 +125,13 @@ struct EncodeStep {
     std::size_t used;
 };
 
-EncodeStep NextCode(const Tables& tables, const char* p, const char* end) {
+// The well-formed UTF-8 character at p (p < end, *p not ASCII): its length,
+// with its code point in c; 0 for bytes that are not one. No overlong forms,
+// no surrogates, nothing past U+10FFFF.
+std::size_t DecodeStrict(const char* p, const char* end, char32_t& c) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
     const unsigned char lead = byte(0);
     std::size_t length;
-    char32_t c;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
         c = lead & 0x1F;
@@ -140,15 +142,22 @@ EncodeStep NextCode(const Tables& tables, const char* p, const char* end) {
         length = 4;
         c = lead & 0x07;
     } else {
-        return {'?', 1};
+        return 0;
     }
-    if (static_cast<std::size_t>(end - p) < length) return {'?', 1};
+    if (static_cast<std::size_t>(end - p) < length) return 0;
     for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return {'?', 1};
+        if ((byte(k) & 0xC0) != 0x80) return 0;
         c = c << 6 | (byte(k) & 0x3F);
     }
     const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (c < smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {'?', 1};
+    if (c < smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+    return length;
+}
+
+EncodeStep NextCode(const Tables& tables, const char* p, const char* end) {
+    char32_t c;
+    const std::size_t length = DecodeStrict(p, end, c);
+    if (length == 0) return {'?', 1};
     const Code code = tables.encode(c);
     return code == kNoCode ? EncodeStep{'?', 1} : EncodeStep{code, length};
 }
@@ -299,25 +308,17 @@ std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
             continue;
         }
-        const std::size_t length = Utf8SequenceLength(lead);
-        if (length == 1 || lead < 0xC2 || lead > 0xF4 || i + length > bytes.size()) return false;
-        char32_t cp = lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // No overlong forms, no surrogates, nothing past U+10FFFF.
-        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (cp < smallest || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-        i += length;
+        char32_t c;
+        const std::size_t length = DecodeStrict(p, end, c);
+        if (length == 0) return false;
+        p += length;
     }
     return true;
 }

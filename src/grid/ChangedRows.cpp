@@ -40,9 +40,7 @@ std::vector<std::pair<int, int>> ChangedRows::take(int rows) {
         else
             runs.emplace_back(m_from, rows - 1);
     }
-    m_rows.clear();
-    m_compacted = 0;
-    m_from = INT_MAX;
+    clear();
     return runs;
 }
 

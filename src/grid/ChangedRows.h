@@ -16,7 +16,11 @@ public:
     void add(int first, int last);
     void addAll() { add(0, -1); }
     bool empty() const { return m_from == INT_MAX && m_rows.empty(); }
-    void clear() { take(0); }
+    void clear() {
+        m_rows.clear();
+        m_compacted = 0;
+        m_from = INT_MAX;
+    }
 
     // The changed rows below `rows`, as runs of consecutive rows (first,
     // last) in ascending order; the record starts empty again.

@@ -348,34 +348,34 @@ void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
     clip(r1, c1, r2, c2);
     if (r1 > r2 || c1 > c2) return;
     for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank));
+        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank), c);
     }
     rowsChanged(r1, r2);
     changed();
 }
 
 void Grid::setFontName(int r1, int c1, int r2, int c2, const std::string& face) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.faceName = face; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.faceName = face; });
 }
 
 void Grid::setFontSize(int r1, int c1, int r2, int c2, int pixels) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.height = -pixels; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.height = -pixels; });
 }
 
 void Grid::setFontBold(int r1, int c1, int r2, int c2, bool bold) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.weight = bold ? 700 : 400; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.weight = bold ? 700 : 400; });
 }
 
 void Grid::setFontItalic(int r1, int c1, int r2, int c2, bool italic) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.italic = italic ? 1 : 0; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.italic = italic ? 1 : 0; });
 }
 
 void Grid::setFontUnderline(int r1, int c1, int r2, int c2, bool underline) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.underline = underline ? 1 : 0; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.underline = underline ? 1 : 0; });
 }
 
 void Grid::setFontStrikeOut(int r1, int c1, int r2, int c2, bool strikeOut) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.font.strikeOut = strikeOut ? 1 : 0; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.strikeOut = strikeOut ? 1 : 0; });
 }
 
 void Grid::setAlignment(int r1, int c1, int r2, int c2, std::uint32_t formatFlags) {
@@ -383,36 +383,31 @@ void Grid::setAlignment(int r1, int c1, int r2, int c2, std::uint32_t formatFlag
     // vertically centred cell with that alignment.
     const std::uint32_t format =
         (formatFlags & ~fmt::HorizontalMask) == 0 ? (fmt::Default | formatFlags) : formatFlags;
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.format = format; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.format = format; });
 }
 
 void Grid::setTextColor(int r1, int c1, int r2, int c2, Color color) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.textColor = color; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.textColor = color; });
 }
 
 void Grid::setBackgroundColor(int r1, int c1, int r2, int c2, Color color) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) { c.background = color; });
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.background = color; });
 }
 
 void Grid::setReadOnly(int r1, int c1, int r2, int c2, bool readOnly) {
-    forRange(r1, c1, r2, c2, [&](Cell& c) {
+    forRange(r1, c1, r2, c2, [&](Cell& c, int) {
         c.state = readOnly ? (c.state | state::ReadOnly) : (c.state & ~state::ReadOnly);
     });
 }
 
 void Grid::markFixedCells() {
-    const auto fix = [](Cell& c) { c.state |= state::Fixed; };
+    const auto fix = [](Cell& c, int) { c.state |= state::Fixed; };
     if (m_fixedRows > 0) forRange(0, 0, m_fixedRows - 1, columnCount() - 1, fix);
     if (m_fixedColumns > 0) forRange(0, 0, rowCount() - 1, m_fixedColumns - 1, fix);
 }
 
 void Grid::updateCells(int r1, int c1, int r2, int c2, const std::function<void(Cell&, int)>& update) {
-    clip(r1, c1, r2, c2);
-    if (r1 > r2 || c1 > c2) return;
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) update(m_cells.write(position(r, c), m_blank), c);
-    rowsChanged(r1, r2);
-    changed();
+    forRange(r1, c1, r2, c2, update);
 }
 
 void Grid::clearTexts(int r1, int c1, int r2, int c2) {

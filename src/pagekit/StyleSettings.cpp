@@ -77,12 +77,6 @@ void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style) {
     for (int row = std::max(r1, 0); row <= r2; ++row) grid.setRowHeightChecked(row, *style.rowHeight);
 }
 
-void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
-                     std::string_view sizeKey, std::string_view faceKey) {
-    ApplyStyleFont(grid, r1, c1, r2, c2,
-                   {StoredFontSize(settings, sizeKey), StoredFontFace(settings, faceKey), {}});
-}
-
 void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key) {
     if (const auto height = StoredRowHeight(settings, key)) grid.setAllRowHeights(*height);
 }

@@ -38,16 +38,12 @@ struct StoredStyle {
 };
 StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view sizeKey, std::string_view faceKey,
                             std::string_view rowHeightKey);
-// ApplyStoredFont and the row height of rows r1 to r2, from a style read before;
-// the font of one cell, for a page that sets more in the same pass.
+// Font size, font face, bold and centred over a range (the part every list
+// style shares), and the row height of rows r1 to r2, from a style read
+// before; the font of one cell, for a page that sets more in the same pass.
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style);
 void ApplyStyleFont(Cell& cell, const StoredStyle& style);
 void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style);
-
-// Font size, font face, bold and centred over a range: the part every list
-// style shares.
-void ApplyStoredFont(Grid& grid, int r1, int c1, int r2, int c2, const SettingsStore& settings,
-                     std::string_view sizeKey, std::string_view faceKey);
 
 // Every row's height from the setting, when it is not empty.
 void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key);

@@ -27,8 +27,10 @@ void ApplyReportLayout(Grid& grid, const SettingsStore& settings, bool withStore
     const int rows = grid.rowCount();
     const int columns = grid.columnCount();
     grid.setTextColor(0, reportcol::kRemark, rows, reportcol::kRemark, Rgb(255, 0, 0));
-    ApplyStoredFont(grid, 0, 0, rows, columns, settings, key::kReportFontSize, key::kReportFace);
-    ApplyStoredRowHeight(grid, settings, key::kReportRowHeight);
+    const StoredStyle style =
+        ReadStoredStyle(settings, key::kReportFontSize, key::kReportFace, key::kReportRowHeight);
+    ApplyStyleFont(grid, 0, 0, rows, columns, style);
+    ApplyStyleRowHeight(grid, 0, rows, style);
     if (withStoredWidths)
         ApplyStoredWidths(grid, settings, key::kReportWidthPrefix, kReportStoredWidthColumns);
 }

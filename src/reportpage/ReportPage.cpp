@@ -280,15 +280,18 @@ bool ReportPage::open() {
     return true;
 }
 
-bool ReportPage::save() {
-    std::optional<std::string> title;
+std::optional<std::string> ReportPage::askTitle(const char* prompt, const char* required) {
     for (;;) {
-        title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kTitlePrompt,
-                                            SuggestedReportTitle(m_services.thisMonth()));
-        if (!title) return false;
-        if (!title->empty()) break;
-        m_services.desktop.message(reporttext::kTitleRequired, reporttext::kCaption);
+        std::optional<std::string> title = m_services.desktop.inputBox(
+            reporttext::kCaption, prompt, SuggestedReportTitle(m_services.thisMonth()));
+        if (!title || !title->empty()) return title;
+        m_services.desktop.message(required, reporttext::kCaption);
     }
+}
+
+bool ReportPage::save() {
+    const std::optional<std::string> title = askTitle(reporttext::kTitlePrompt, reporttext::kTitleRequired);
+    if (!title) return false;
 
     // The title stays on the sheet whether or not a file is written.
     if (m_report.rowCount() < 1) m_report.setRowCount(1);
@@ -311,14 +314,9 @@ bool ReportPage::save() {
 }
 
 void ReportPage::print() {
-    std::optional<std::string> title;
-    for (;;) {
-        title = m_services.desktop.inputBox(reporttext::kCaption, reporttext::kPrintTitlePrompt,
-                                            SuggestedReportTitle(m_services.thisMonth()));
-        if (!title) return;
-        if (!title->empty()) break;
-        m_services.desktop.message(reporttext::kPrintTitleRequired, reporttext::kCaption);
-    }
+    const std::optional<std::string> title =
+        askTitle(reporttext::kPrintTitlePrompt, reporttext::kPrintTitleRequired);
+    if (!title) return;
     // Only the signature rows take the report font: the sheet keeps its own look.
     static constexpr PrintDress kDress{
         .unitPrefix = reporttext::kUnitPrefix,

@@ -5,6 +5,7 @@
 // hidden WorkGrid), and the commands that clear, open and save the report.
 // Attaches its column-width handler to ReportGrid when constructed.
 
+#include <optional>
 #include <string>
 
 #include "pagekit/PageServices.h"
@@ -60,6 +61,8 @@ public:
 
 private:
     bool makeReport(const Kind& kind);
+    // The report's title, asked for until one is given; nothing when cancelled.
+    std::optional<std::string> askTitle(const char* prompt, const char* required);
 
     PageServices& m_services;
     Grid& m_report;
