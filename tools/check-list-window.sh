@@ -59,8 +59,6 @@ lot_keys() {
   keys+=(ctrl Left Left 2 Return 8 Return 5 Return 2 0 Return)
 }
 
-click() { xdotool mousemove $(at "$1" "$2") click 1; }
-
 fee_run() {
   lot_keys
   xdotool key --delay 15 "${keys[@]}"

@@ -37,7 +37,6 @@ source "$1"
 bin=$2 work=$3 shots=$4
 start_window_manager || exit 1
 
-click() { xdotool mousemove $(at "$1" "$2") click 1; }
 precise=(556 11)
 
 # Presses "精确计算", runs the page's command through its dialog, keeps a

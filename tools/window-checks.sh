@@ -104,6 +104,9 @@ at() {
   echo "$((win_x + $1)) $((win_y + $2))"
 }
 
+# Clicks at window coordinates X Y.
+click() { xdotool mousemove $(at "$1" "$2") click 1; }
+
 # Waits up to $1 tenths of a second for a command to succeed.
 until_ok() {
   local tries=$1 i

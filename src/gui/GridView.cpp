@@ -28,9 +28,6 @@ namespace {
 
 // A column border can be grabbed this many pixels either side of it.
 constexpr int kGrabDistance = 3;
-// The room the painter leaves between a cell's side and its text.
-const int kTextPadding = paint::CellStyle{}.padding;
-
 using paint::HorizontalAlignment;
 using paint::ToQColor;
 using paint::ToQFont;
@@ -653,9 +650,7 @@ QString GridView::toolTipAt(const QPoint& pos) const {
     QStringList parts;
     const Cell& cell = m_grid.cell(row, col);
     if (!cell.text.empty()) {
-        const QRect textRect = cellRect(row, col).adjusted(kTextPadding, 0, -kTextPadding, 0);
-        if (!paint::FitText(ToQString(cell.text), ToQFont(cell.font), textRect.width()).whole)
-            parts << ToQString(cell.text);
+        if (!paint::FitCellText(cell, cellRect(row, col)).whole) parts << ToQString(cell.text);
     }
     if (m_cellNote) {
         if (const auto note = m_cellNote(row, col)) parts << ToQString(*note);

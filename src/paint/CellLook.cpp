@@ -63,6 +63,15 @@ Qt::Alignment CellAlignment(std::uint32_t format) {
     return HorizontalAlignment(format) | vertical;
 }
 
+FittedText FitCellText(const Cell& cell, const QRect& rect, const CellStyle& style) {
+    QString text = ToQString(cell.text);
+    QFont font = ToQFont(cell.font, style.fontScale);
+    if (!style.fitText) return {std::move(font), std::move(text), true};
+    const int width = rect.width() - 2 * style.padding;
+    const int smallest = std::max(1, static_cast<int>(std::lround(kSmallestCellTextPixels * style.fontScale)));
+    return FitText(text, font, width, smallest);
+}
+
 void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const QRect& rect,
                const CellStyle& style) {
     const Cell& cell = grid.cell(row, column);
@@ -79,20 +88,11 @@ void PaintCell(QPainter& painter, const Grid& grid, int row, int column, const Q
             ToQColor(cell.textColor != kDefaultColor ? cell.textColor : settings.defaultTextColor));
         int flags = static_cast<int>(CellAlignment(cell.format));
         if (cell.format & fmt::SingleLine) flags |= Qt::TextSingleLine;
-        const QRect textRect = rect.adjusted(style.padding, 0, -style.padding, 0);
-        QString text = ToQString(cell.text);
-        QFont font = ToQFont(cell.font, style.fontScale);
-        if (style.fitText) {
-            const int smallest =
-                std::max(1, static_cast<int>(std::lround(kSmallestCellTextPixels * style.fontScale)));
-            FittedText fitted = FitText(text, font, textRect.width(), smallest);
-            text = std::move(fitted.text);
-            font = std::move(fitted.font);
-        }
-        painter.setFont(font);
+        const FittedText fitted = FitCellText(cell, rect, style);
+        painter.setFont(fitted.font);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(textRect, flags, text);
+        painter.drawText(rect.adjusted(style.padding, 0, -style.padding, 0), flags, fitted.text);
         painter.restore();
     }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "grid/Grid.h"
+#include "paint/CellText.h"
 
 class QPainter;
 
@@ -43,6 +44,11 @@ struct CellStyle {
     // (FitText); without it, it is clipped at the cell's edges.
     bool fitText = true;
 };
+
+// The cell's text as PaintCell draws it in `rect`: within the padding, in
+// its font at the style's scale, made smaller or cut when the style fits
+// texts and it does not fit.
+FittedText FitCellText(const Cell& cell, const QRect& rect, const CellStyle& style = {});
 
 // One cell (or a merge's master over the merge's rectangle): background,
 // text in its font, colour and alignment, and the grid lines it owns on its

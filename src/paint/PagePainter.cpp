@@ -39,7 +39,7 @@ void PaintPage(QPainter& painter, const Grid& grid, const PrintLayout& layout, i
     const int line = std::max(1, static_cast<int>(std::lround(layout.scaleX)));
     CellStyle style;
     style.fontScale = layout.scaleY;
-    style.padding = static_cast<int>(std::lround(3 * layout.scaleX));
+    style.padding = static_cast<int>(std::lround(CellStyle{}.padding * layout.scaleX));
     style.lineWidth = line;
     bool anyCell = false;
     int tableTop = layout.table.y, tableBottom = layout.table.y;
