@@ -99,31 +99,24 @@ LC_ALL=C ls -1 "$outbox" >"$work/outbox.before"
 
 # ---- the window ----------------------------------------------------------------
 # The inner script leaves what went wrong in window.error.
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$bin" "$work" "${CSB_SHOT_DIR:-}" <<'INNER' || true
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$PWD/tools/window-checks.sh" "$bin" "$work" "${CSB_SHOT_DIR:-}" \
+  <<'INNER' || true
 set -uo pipefail
-bin=$1 work=$2 shots=$3
+source "$1"
+bin=$2 work=$3 shots=$4
 pid=
 fail() {
   echo "$*" >"$work/window.error"
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
   exit 1
 }
-until_ok() {
-  local tries=$1
-  shift
-  for ((i = 0; i < tries; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-shown() { [[ -n $(window "$1") ]]; }
-gone() { [[ -z $(window "$1") ]]; }
 # Clicks a point of the main window's client area until a window titled
 # TITLE shows (a click before the window takes input can be lost).
 click_for() {
   local x=$1 y=$2 title=$3
   for _ in 1 2 3; do
-    xdotool mousemove --window "$main" "$x" "$y" click 1
-    until_ok 30 shown "$title" && return 0
+    click "$x" "$y"
+    until_ok 30 window_shows "$title" && return 0
   done
   return 1
 }
@@ -133,30 +126,25 @@ click_for() {
 key_until_gone() {
   local title=$1 key=$2
   for _ in 1 2 3; do
-    xdotool windowfocus --sync "$(window "$title")" 2>/dev/null
+    xdotool windowfocus --sync "$(window_named "$title")" 2>/dev/null
     xdotool key --clearmodifiers "$key"
-    until_ok 50 gone "$title" && return 0
+    until_ok 50 window_gone "$title" && return 0
   done
   return 1
 }
 
 # A window mapped while openbox is still starting is left unmanaged and
 # never counts as visible: the program starts once openbox runs.
-openbox >/dev/null 2>&1 &
-wm=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_ok 100 wm_ready || fail "openbox did not start"
-sleep 0.5
+start_window_manager || fail "openbox did not start"
 mkdir -p "$work/D"
 CAISUANBAO_DRIVE_D=$work/D CAISUANBAO_DUMP_ON_EXIT=$work/dump.tsv "$bin" 2>"$work/app.log" &
 pid=$!
-until_ok 150 shown '材算宝' || fail "the main window did not show"
-main=$(window '材算宝')
+wait_for_window "$pid" || fail "the main window did not show"
 
 # "打开" of the log page stands at (590, 23), 65 x 25; its dialog takes a
 # typed path.
 click_for 622 35 '只支持打开' || fail "the open dialog did not show"
-dialog=$(window '只支持打开')
+dialog=$(window_named '只支持打开')
 # The name field's completer may take the first Return: type again until
 # the dialog closes.
 for _ in 1 2 3; do
@@ -165,28 +153,26 @@ for _ in 1 2 3; do
   xdotool type --delay 5 "$work/lot.Kv"
   sleep 0.3
   xdotool key Return
-  until_ok 30 gone '只支持打开' && break
+  until_ok 30 window_gone '只支持打开' && break
 done
-gone '只支持打开' || fail "the open dialog did not take the file"
+window_gone '只支持打开' || fail "the open dialog did not take the file"
 
 # "打印" stands at (659, 23).
 click_for 691 35 '打印预览' || fail "the preview did not show"
-preview=$(window '打印预览')
 sleep 1
 [[ -n $shots ]] && import -window root "$shots/print-preview.png"
 key_until_gone '打印预览' ctrl+p || fail "Ctrl+P did not close the preview"
 
 # The system print dialog, on the program's printer: Enter prints. Its
 # first showing asks the scheduler for every printer's options.
-until_ok 200 shown '^(Print|打印)$' || fail "the print dialog did not show"
+until_ok 200 window_shows '^(Print|打印)$' || fail "the print dialog did not show"
 sleep 0.5
 key_until_gone '^(Print|打印)$' Return || fail "the print dialog did not close"
 
-xdotool windowfocus --sync "$main" 2>/dev/null
+xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key --clearmodifiers ctrl+q
 until_ok 50 test -s "$work/dump.tsv" || { kill -TERM "$pid"; until_ok 50 test -s "$work/dump.tsv"; }
 wait "$pid" 2>/dev/null
-kill "$wm" 2>/dev/null
 exit 0
 INNER
 
