@@ -61,8 +61,9 @@ CLocale NumericLocale() {
     return loc;
 }
 
-// Reads the numeric prefix; `used`, when given, gets how many characters it took.
-double ReadDouble(std::string_view folded, std::size_t* used = nullptr) {
+// Reads a decimal prefix (DecimalPrefix below) with the C library, whose
+// rounding every stored total was made with.
+double ReadDouble(std::string_view folded) {
     // strtod needs a terminated string; cells are short, so copy to the stack
     // when we can.
     char small[64];
@@ -76,9 +77,7 @@ double ReadDouble(std::string_view folded, std::size_t* used = nullptr) {
         start = copy.c_str();
     }
     char* end = nullptr;
-    const double value = StrToD(start, NumericLocale(), &end);
-    if (used) *used = static_cast<std::size_t>(end - start);
-    return value;
+    return StrToD(start, NumericLocale(), &end);
 }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -155,11 +154,16 @@ double ToNumber(std::string_view text) {
 
 NumberReading ReadNumber(std::string_view text) {
     const std::string folded = FoldFullWidth(text);
-    std::size_t used = 0;
+    // The very prefix ToNumber reads: "0x10" or "inf" is read as 0 from its
+    // decimal prefix, so it is no more wholly a number than "5o" is.
+    const std::string_view prefix = DecimalPrefix(folded);
     NumberReading reading;
-    reading.value = ReadDouble(folded, &used);
-    if (used == 0) return reading;  // no number at all
-    std::size_t rest = used;
+    if (prefix.empty()) return reading;  // no number at all
+    const double value = ReadDouble(prefix);
+    // Beyond the range of a double: read as 0, which is not what was typed.
+    if (std::isinf(value)) return reading;
+    reading.value = value;
+    std::size_t rest = static_cast<std::size_t>(prefix.data() - folded.data()) + prefix.size();
     while (rest < folded.size() && IsCSpace(folded[rest])) ++rest;
     reading.whole = rest == folded.size();
     return reading;

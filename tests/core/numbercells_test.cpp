@@ -26,6 +26,10 @@ TEST(NumberReading, ReadsAsTheRulesDoAndTellsWhetherAllOfTheTextWentIn) {
         {"　７　", 7, true},       // so does the ideographic space
         {"5o", 5, false},         {"1,200", 1, false}, {"3,5", 3, false},      {"12.5立方", 12.5, false},
         {"abc", 0, false},        {"", 0, false},      {" ", 0, false},        {"=12支", 0, false},
+        // What the C library reads beyond the decimal form counts as its
+        // decimal prefix, as in every calculation, and so is not whole.
+        {"0x10", 0, false},       {"inf", 0, false},   {"nan", 0, false},      {"1e999", 0, false},
+        {"-1e999", 0, false},     {"1e5x", 1e5, false}, {"1e", 1, false},      {"+.5", 0.5, true},
     };
     for (const auto& c : cases) {
         const NumberReading reading = ReadNumber(c.text);
@@ -43,6 +47,8 @@ TEST(NumberReading, NoteSaysWhatWasReadUnlessTheCellIsEmptyOrANumber) {
     EXPECT_EQ(OddNumberNote(""), std::nullopt);
     EXPECT_EQ(OddNumberNote("1350"), std::nullopt);
     EXPECT_EQ(OddNumberNote("０．５"), std::nullopt);
+    EXPECT_EQ(OddNumberNote("0x10"), "这一格不全是数字，计算时按 0 算");
+    EXPECT_EQ(OddNumberNote("1e999"), "这一格不全是数字，计算时按 0 算");
 }
 
 TEST(NumberReading, EachPageSaysWhichOfItsCellsAreNumbers) {
