@@ -5,7 +5,10 @@
 // of cells.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace csb {
 
@@ -77,9 +80,104 @@ struct LogFont {
     bool operator==(const LogFont&) const = default;
 };
 
+// A cell's font. A table holds a few different fonts over many cells, so
+// cells share one record each instead of carrying 60 bytes and a face name
+// apiece: copying a cell, as every write to an empty one does, copies a
+// pointer. A record is never changed while it is shared; edit() gives the
+// cell a record of its own first.
+//
+// The share count is a plain integer: a grid and every cell copied out of it
+// stay on the thread that made them (the window's, or the command line's only
+// one). Work on other threads never holds cells.
+class SharedFont {
+public:
+    // The default LogFont, one record for the whole program.
+    SharedFont() noexcept;
+    explicit SharedFont(const LogFont& font);
+    SharedFont(const SharedFont& other) noexcept : m_node(other.m_node) { ++m_node->shares; }
+    SharedFont& operator=(const SharedFont& other) noexcept {
+        ++other.m_node->shares;  // first: other may be this very font
+        release();
+        m_node = other.m_node;
+        return *this;
+    }
+    SharedFont& operator=(const LogFont& font);
+    ~SharedFont() { release(); }
+
+    const LogFont& operator*() const { return m_node->font; }
+    const LogFont* operator->() const { return &m_node->font; }
+    // The record to change, copied first while other cells share it.
+    LogFont& edit();
+    // Whether both are the very same record (not only equal ones).
+    bool sharesWith(const SharedFont& other) const { return m_node == other.m_node; }
+
+    friend bool operator==(const SharedFont& a, const SharedFont& b) {
+        return a.m_node == b.m_node || a.m_node->font == b.m_node->font;
+    }
+    friend bool operator==(const SharedFont& a, const LogFont& b) { return a.m_node->font == b; }
+
+private:
+    struct Node {
+        LogFont font;
+        std::uint32_t shares;
+    };
+    void release() noexcept {
+        if (--m_node->shares == 0) delete m_node;
+    }
+    Node* m_node;
+};
+
+// Gives the fonts of many cells one change, each different font changed once
+// and the result shared by all cells that had it: the cells of a range mostly
+// share one font. The change sets fields to values, so a font it made needs
+// no change again.
+class FontRestyle {
+public:
+    explicit FontRestyle(std::function<void(LogFont&)> change) : m_change(std::move(change)) {}
+    void operator()(SharedFont& font);
+
+private:
+    std::function<void(LogFont&)> m_change;
+    bool m_started = false;
+    SharedFont m_from, m_to;
+};
+
+// Bytes a table file keeps with a cell (a picture this program never draws).
+// Nearly every cell has none, so they live outside the cell.
+class Picture {
+public:
+    Picture() = default;
+    Picture(std::string_view bytes) { assign(bytes); }  // NOLINT: a picture is its bytes
+    Picture(const Picture& other) { assign(other.view()); }
+    Picture& operator=(const Picture& other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(Picture&&) noexcept = default;
+    Picture& operator=(std::string_view bytes) {
+        assign(bytes);
+        return *this;
+    }
+
+    bool empty() const { return m_bytes == nullptr; }
+    std::size_t size() const { return m_bytes ? m_bytes->size() : 0; }
+    std::string_view view() const { return m_bytes ? std::string_view(*m_bytes) : std::string_view(); }
+    void assign(std::string_view bytes) {
+        if (bytes.empty())
+            m_bytes.reset();
+        else
+            m_bytes = std::make_unique<std::string>(bytes);
+    }
+    friend bool operator==(const Picture& a, const Picture& b) { return a.view() == b.view(); }
+
+private:
+    std::unique_ptr<std::string> m_bytes;  // null when there are none
+};
+
 struct Cell {
     std::string text;  // UTF-8
-    LogFont font;
+    SharedFont font;
     Color background = kDefaultColor;
     Color textColor = kDefaultColor;
     std::uint32_t format = fmt::Default;
@@ -88,7 +186,7 @@ struct Cell {
     std::int32_t flagB = 0;
     std::uint32_t state = 0;
     std::int32_t checkState = 0;
-    std::string picture;  // opaque bytes
+    Picture picture;
 
     bool readOnly() const { return (state & state::ReadOnly) != 0; }
     bool operator==(const Cell&) const = default;

@@ -8,18 +8,6 @@
 
 namespace csb {
 
-// ---- LogFont ------------------------------------------------------------------
-
-int LogFont::pixelSize() const {
-    if (height == 0) return 12;
-    return std::abs(height);
-}
-
-bool LogFont::sameLook(const LogFont& other) const {
-    return faceName == other.faceName && height == other.height && weight == other.weight &&
-           italic == other.italic && underline == other.underline && strikeOut == other.strikeOut;
-}
-
 // ---- construction and content -----------------------------------------------
 
 namespace {
@@ -27,7 +15,7 @@ namespace {
 // What a new or reset cell holds: no text, default attributes, the grid's font.
 Cell blankCell(const LogFont& font) {
     Cell cell;
-    cell.font = font;
+    cell.font = SharedFont(font);
     return cell;
 }
 
@@ -354,28 +342,33 @@ void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
     changed();
 }
 
+void Grid::restyleFonts(int r1, int c1, int r2, int c2, std::function<void(LogFont&)> change) {
+    FontRestyle restyle(std::move(change));
+    forRange(r1, c1, r2, c2, [&restyle](Cell& c, int) { restyle(c.font); });
+}
+
 void Grid::setFontName(int r1, int c1, int r2, int c2, const std::string& face) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.faceName = face; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.faceName = face; });
 }
 
 void Grid::setFontSize(int r1, int c1, int r2, int c2, int pixels) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.height = -pixels; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.height = -pixels; });
 }
 
 void Grid::setFontBold(int r1, int c1, int r2, int c2, bool bold) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.weight = bold ? 700 : 400; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.weight = bold ? 700 : 400; });
 }
 
 void Grid::setFontItalic(int r1, int c1, int r2, int c2, bool italic) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.italic = italic ? 1 : 0; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.italic = italic ? 1 : 0; });
 }
 
 void Grid::setFontUnderline(int r1, int c1, int r2, int c2, bool underline) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.underline = underline ? 1 : 0; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.underline = underline ? 1 : 0; });
 }
 
 void Grid::setFontStrikeOut(int r1, int c1, int r2, int c2, bool strikeOut) {
-    forRange(r1, c1, r2, c2, [&](Cell& c, int) { c.font.strikeOut = strikeOut ? 1 : 0; });
+    restyleFonts(r1, c1, r2, c2, [&](LogFont& f) { f.strikeOut = strikeOut ? 1 : 0; });
 }
 
 void Grid::setAlignment(int r1, int c1, int r2, int c2, std::uint32_t formatFlags) {

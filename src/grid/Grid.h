@@ -306,6 +306,8 @@ private:
     void clip(int& r1, int& c1, int& r2, int& c2) const;
     template <typename F>
     void forRange(int r1, int c1, int r2, int c2, F&& f);
+    // One change to the fonts of a range, each different font changed once.
+    void restyleFonts(int r1, int c1, int r2, int c2, std::function<void(LogFont&)> change);
     void changed();
     // Tells onRowsChanged; a range that reaches the last row counts as "from first on".
     void rowsChanged(int first, int last) {

@@ -469,7 +469,7 @@ void GridView::syncEditor() {
         if (!editorOpen()) {
             const Cell& cell = m_grid.cell(m_grid.currentRow(), m_grid.currentColumn());
             const GridSettings& settings = m_grid.settings();
-            m_editor->setFont(ToQFont(cell.font));
+            m_editor->setFont(ToQFont(*cell.font));
             m_editor->setAlignment(HorizontalAlignment(cell.format) | Qt::AlignVCenter);
             QPalette palette = m_editor->palette();
             palette.setColor(

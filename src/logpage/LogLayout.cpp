@@ -68,9 +68,10 @@ StoredStyle ReadLogStyle(const SettingsStore& settings) {
 
 void ApplyLogStyleToRows(Grid& grid, const StoredStyle& style, int first, int last) {
     // One pass over the cells: the stored font everywhere, the remark column red.
-    grid.updateCells(first, 0, last, grid.columnCount(), [&style](Cell& cell, int column) {
+    StyleFontWriter writeFont(style);
+    grid.updateCells(first, 0, last, grid.columnCount(), [&writeFont](Cell& cell, int column) {
         if (column == logcol::kRemark) cell.textColor = kRed;
-        ApplyStyleFont(cell, style);
+        writeFont(cell);
     });
     ApplyStyleRowHeight(grid, first, last, style);
 }

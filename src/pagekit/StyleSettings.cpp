@@ -56,16 +56,17 @@ StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view size
 }
 
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style) {
-    grid.updateCells(r1, c1, r2, c2, [&style](Cell& cell, int) { ApplyStyleFont(cell, style); });
+    StyleFontWriter write(style);
+    grid.updateCells(r1, c1, r2, c2, [&write](Cell& cell, int) { write(cell); });
 }
 
-void ApplyStyleFont(Cell& cell, const StoredStyle& style) {
-    // What setFontSize, setFontName, setFontBold and setCentered each write.
-    cell.font.height = -style.fontSize;
-    if (cell.font.faceName != style.face) cell.font.faceName = style.face;
-    cell.font.weight = 700;
-    cell.format = fmt::Centered;
-}
+// What setFontSize, setFontName, setFontBold and setCentered each write.
+StyleFontWriter::StyleFontWriter(const StoredStyle& style)
+    : m_font([height = -style.fontSize, face = style.face](LogFont& font) {
+          font.height = height;
+          font.faceName = face;
+          font.weight = 700;
+      }) {}
 
 void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style) {
     if (!style.rowHeight) return;

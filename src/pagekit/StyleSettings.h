@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "grid/Cell.h"
+
 namespace csb {
 
 class Grid;
-struct Cell;
 class SettingsStore;
 
 // ToNumber of the text, truncated toward zero (a value that is not finite
@@ -40,10 +41,22 @@ StoredStyle ReadStoredStyle(const SettingsStore& settings, std::string_view size
                             std::string_view rowHeightKey);
 // Font size, font face, bold and centred over a range (the part every list
 // style shares), and the row height of rows r1 to r2, from a style read
-// before; the font of one cell, for a page that sets more in the same pass.
+// before.
 void ApplyStyleFont(Grid& grid, int r1, int c1, int r2, int c2, const StoredStyle& style);
-void ApplyStyleFont(Cell& cell, const StoredStyle& style);
 void ApplyStyleRowHeight(Grid& grid, int r1, int r2, const StoredStyle& style);
+// The same font and centring cell by cell, for a page that sets more in the
+// same pass; the cells of one pass share the styled font.
+class StyleFontWriter {
+public:
+    explicit StyleFontWriter(const StoredStyle& style);
+    void operator()(Cell& cell) {
+        m_font(cell.font);
+        cell.format = fmt::Centered;
+    }
+
+private:
+    FontRestyle m_font;
+};
 
 // Every row's height from the setting, when it is not empty.
 void ApplyStoredRowHeight(Grid& grid, const SettingsStore& settings, std::string_view key);

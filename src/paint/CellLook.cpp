@@ -65,7 +65,7 @@ Qt::Alignment CellAlignment(std::uint32_t format) {
 
 FittedText FitCellText(const Cell& cell, const QRect& rect, const CellStyle& style) {
     QString text = ToQString(cell.text);
-    QFont font = ToQFont(cell.font, style.fontScale);
+    QFont font = ToQFont(*cell.font, style.fontScale);
     if (!style.fitText) return {std::move(font), std::move(text), true};
     const int width = rect.width() - 2 * style.padding;
     const int smallest = std::max(1, static_cast<int>(std::lround(kSmallestCellTextPixels * style.fontScale)));

@@ -214,7 +214,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-// Straight into the cell's font: no font is made and copied per record.
 void ReadLogFont(ByteReader& r, LastConversion& face, LogFont& f) {
     f.height = r.i32();
     f.width = r.i32();
@@ -232,6 +231,35 @@ void ReadLogFont(ByteReader& r, LastConversion& face, LogFont& f) {
     const std::string& faceName = face(r.field(kFaceField));
     if (f.faceName != faceName) f.faceName = faceName;
 }
+
+// The font records of neighbouring cells are nearly always the same bytes: a
+// record is made into a font once, and the cells share it while its bytes
+// repeat.
+class FontRecords {
+public:
+    void read(ByteReader& r, SharedFont& font) {
+        const std::string_view bytes = r.take(kFontRecordSize - 8);
+        if (!m_valid || bytes != m_bytes) {
+            ByteReader record(bytes);
+            LogFont read;
+            ReadLogFont(record, m_face, read);
+            // The font the cell has already (the grid's default) serves as well.
+            if (read == *font)
+                m_font = font;
+            else
+                m_font = SharedFont(read);
+            m_bytes = bytes;
+            m_valid = true;
+        }
+        font = m_font;
+    }
+
+private:
+    LastConversion m_face{&FromGbk};
+    bool m_valid = false;
+    std::string_view m_bytes;
+    SharedFont m_font;
+};
 
 // The record counts of the settings block, in file order.
 struct Counts {
@@ -301,7 +329,7 @@ private:
     // before any of them is applied.
     List m_cellList;
     std::array<List, 8> m_attributeLists;
-    LastConversion m_face{&FromGbk};
+    FontRecords m_fonts;
     // A load of some rows' texts: those rows, and where their cell records start.
     std::vector<std::int32_t> m_textRows;
     std::vector<std::size_t> m_wantedCells;
@@ -550,7 +578,7 @@ void Parser::applyRecords() {
         cell.text = in.text(length);
         cell.checkState = in.i32();
         const auto pictureSize = static_cast<std::size_t>(in.i32());
-        cell.picture = std::string(in.take(pictureSize));
+        cell.picture.assign(in.take(pictureSize));
     };
     if (!m_content.textRows.empty()) {
         // Some rows' texts: their records, in file order.
@@ -575,7 +603,7 @@ void Parser::applyRecords() {
                 const std::int32_t column = r.i32();
                 Cell& c = m_grid.cellRef(row, column);
                 switch (k) {
-                case 0: ReadLogFont(r, m_face, c.font); break;
+                case 0: m_fonts.read(r, c.font); break;
                 case 1: c.background = r.u32(); break;
                 case 2: c.textColor = r.u32(); break;
                 case 3: c.format = r.u32(); break;
@@ -638,8 +666,9 @@ void EncodePieces(const Grid& grid, EncodedFile& file) {
         list->records.reserve(written * kValueRecordSize);
     cells.records.reserve(written * 24);
     LastConversion face(&FaceField);
-    LogFont lastFont;
-    bool lastFontValid = false;
+    SharedFont lastFont;
+    bool lastFontKnown = false;
+    bool lastFontDiffers = false;
     std::array<char, kFontRecordSize - 8> lastFontRecord{};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -658,20 +687,25 @@ void EncodePieces(const Grid& grid, EncodedFile& file) {
                 *p++ = '\0';
                 StoreU32(p, static_cast<std::uint32_t>(cell.checkState));
                 StoreU32(p + 4, static_cast<std::uint32_t>(cell.picture.size()));
-                if (!cell.picture.empty()) std::memcpy(p + 8, cell.picture.data(), cell.picture.size());
+                if (!cell.picture.empty()) std::memcpy(p + 8, cell.picture.view().data(), cell.picture.size());
             }
-            if (!cell.font.sameLook(defaultFont)) {
-                // Neighbouring cells nearly always share a font: its record
-                // is made once and copied while it does not change.
-                if (!lastFontValid || !(cell.font == lastFont)) {
-                    ByteWriter record;
-                    WriteLogFont(record, cell.font, face);
-                    std::memcpy(lastFontRecord.data(), record.view().data(), lastFontRecord.size());
-                    lastFont = cell.font;
-                    lastFontValid = true;
+            // Neighbouring cells nearly always share a font: whether it
+            // differs from the default, and its record, are made once and
+            // hold while the font does not change.
+            if (!lastFontKnown || !cell.font.sharesWith(lastFont)) {
+                if (!lastFontKnown || !(cell.font == lastFont)) {
+                    lastFontDiffers = !cell.font->sameLook(defaultFont);
+                    if (lastFontDiffers) {
+                        ByteWriter record;
+                        WriteLogFont(record, *cell.font, face);
+                        std::memcpy(lastFontRecord.data(), record.view().data(), lastFontRecord.size());
+                    }
                 }
-                std::memcpy(fonts.add(r, c, lastFontRecord.size()), lastFontRecord.data(), lastFontRecord.size());
+                lastFont = cell.font;
+                lastFontKnown = true;
             }
+            if (lastFontDiffers)
+                std::memcpy(fonts.add(r, c, lastFontRecord.size()), lastFontRecord.data(), lastFontRecord.size());
             if (cell.background != kDefaultColor && cell.background != s.defaultBackground)
                 backgrounds.addValue(r, c, cell.background);
             if (cell.textColor != kDefaultColor && cell.textColor != s.defaultTextColor)

@@ -295,19 +295,19 @@ TEST(Grid, RangeOperationsAreClippedToTheGrid) {
     grid.setFontBold(-5, -5, grid.rowCount(), grid.columnCount(), true);
     EXPECT_EQ(changes, 1);
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cell(r, c).font.weight, 700);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cell(r, c).font->weight, 700);
     }
 
     grid.setFontSize(1, 1, 99, 99, 14);
-    EXPECT_EQ(grid.cell(3, 2).font.height, -14);
-    EXPECT_EQ(grid.cell(0, 0).font.height, -12);
-    EXPECT_EQ(grid.cell(1, 0).font.height, -12);
+    EXPECT_EQ(grid.cell(3, 2).font->height, -14);
+    EXPECT_EQ(grid.cell(0, 0).font->height, -12);
+    EXPECT_EQ(grid.cell(1, 0).font->height, -12);
 
     changes = 0;
     grid.setFontName(4, 0, 9, 9, "黑体");  // starts below the grid
     grid.setFontName(2, 1, 1, 2, "黑体");  // upside down
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(grid.cell(3, 0).font.faceName, "宋体");
+    EXPECT_EQ(grid.cell(3, 0).font->faceName, "宋体");
 
     grid.setAlignment(0, 0, 0, 3, fmt::Right);
     EXPECT_EQ(grid.cell(0, 2).format, fmt::RightAligned);
@@ -550,9 +550,9 @@ TEST(Grid, CellsNeverWrittenReadAsBlankCells) {
     font.faceName = "黑体";
     Grid small(2, 2);
     small.setDefaultFont(font);
-    EXPECT_EQ(small.cell(1, 1).font.faceName, "宋体") << "cells there keep the font they were made with";
+    EXPECT_EQ(small.cell(1, 1).font->faceName, "宋体") << "cells there keep the font they were made with";
     small.setColumnCount(3);
-    EXPECT_EQ(small.cell(1, 2).font.faceName, "黑体");
+    EXPECT_EQ(small.cell(1, 2).font->faceName, "黑体");
 
     // Written cells keep their address while others are written.
     Cell& first = g.cellRef(0, 0);

@@ -131,9 +131,9 @@ TEST_F(PrintTest, LogListDressedForPaper) {
         EXPECT_EQ(paper.rowHeight(r), 36) << r;
         EXPECT_EQ(paper.cell(r, 7).textColor, kRed) << r;
         for (int c = 0; c < paper.columnCount(); ++c) {
-            EXPECT_EQ(paper.cell(r, c).font.pixelSize(), 16);
-            EXPECT_EQ(paper.cell(r, c).font.faceName, "宋体");
-            EXPECT_TRUE(paper.cell(r, c).font.bold());
+            EXPECT_EQ(paper.cell(r, c).font->pixelSize(), 16);
+            EXPECT_EQ(paper.cell(r, c).font->faceName, "宋体");
+            EXPECT_TRUE(paper.cell(r, c).font->bold());
         }
     }
     const PrintSettings& print = paper.printSettings();
@@ -162,13 +162,13 @@ TEST_F(PrintTest, SawnSheetMergesEveryColumnAndStylesRowsBeyondTheSheetsOwn) {
     ASSERT_EQ(paper.rowCount(), rows + 2);
     EXPECT_EQ(paper.text(rows, 0), "制表单位：duzezura");
     EXPECT_EQ(paper.mergeAt(rows + 1, 0)->right, 9);
-    EXPECT_EQ(paper.cell(rows - 2, 0).font.pixelSize(), 14);
-    EXPECT_TRUE(paper.cell(rows - 2, 0).font.bold());
+    EXPECT_EQ(paper.cell(rows - 2, 0).font->pixelSize(), 14);
+    EXPECT_TRUE(paper.cell(rows - 2, 0).font->bold());
     EXPECT_EQ(paper.cell(3, 8).textColor, kRed);
     EXPECT_EQ(paper.printSettings().title, "调柯老板杉木锯材");
     // The fonts stay; the rows do not.
     EXPECT_EQ(sheet().rowCount(), rows);
-    EXPECT_TRUE(sheet().cell(rows - 2, 0).font.bold());
+    EXPECT_TRUE(sheet().cell(rows - 2, 0).font->bold());
 }
 
 TEST_F(PrintTest, ReportAsksForATitleUntilOneIsGiven) {
@@ -213,13 +213,13 @@ TEST_F(PrintTest, ReportFontsReachTheSignatureRowsOnly) {
         EXPECT_EQ(paper.text(rows, 0), "制表单位： duzezura");
         EXPECT_EQ(paper.mergeAt(rows, 0)->right, paper.columnCount() - 1);
         for (int c2 = 0; c2 < paper.columnCount(); ++c2) {
-            EXPECT_EQ(paper.cell(rows + 1, c2).font.pixelSize(), c.signatureSize);
+            EXPECT_EQ(paper.cell(rows + 1, c2).font->pixelSize(), c.signatureSize);
             EXPECT_EQ(paper.cell(rows + 1, c2).format & fmt::HorizontalMask, fmt::Left);
         }
-        EXPECT_EQ(paper.cell(rows, 0).font.faceName, "宋体");
+        EXPECT_EQ(paper.cell(rows, 0).font->faceName, "宋体");
         // The report's own rows keep the report's look.
-        EXPECT_EQ(paper.cell(1, 0).font.pixelSize(), 14);
-        EXPECT_EQ(paper.cell(1, 0).font.faceName, "黑体");
+        EXPECT_EQ(paper.cell(1, 0).font->pixelSize(), 14);
+        EXPECT_EQ(paper.cell(1, 0).font->faceName, "黑体");
         EXPECT_EQ(paper.cell(1, 0).format & fmt::HorizontalMask, fmt::Center);
         EXPECT_EQ(paper.printSettings().titleFace, "宋体");
     }

@@ -161,9 +161,9 @@ TEST_F(ReportPageTest, FinishedReportHasItsFixedLookAndCursorOnTheLastCell) {
     for (int r = 0; r < report().rowCount(); ++r) {
         for (int c = 0; c < report().columnCount(); ++c) {
             const Cell& cell = report().cell(r, c);
-            EXPECT_EQ(cell.font.pixelSize(), 14) << r << "," << c;
-            EXPECT_EQ(cell.font.faceName, "黑体") << r << "," << c;
-            EXPECT_TRUE(cell.font.bold()) << r << "," << c;
+            EXPECT_EQ(cell.font->pixelSize(), 14) << r << "," << c;
+            EXPECT_EQ(cell.font->faceName, "黑体") << r << "," << c;
+            EXPECT_TRUE(cell.font->bold()) << r << "," << c;
             EXPECT_EQ(cell.format & fmt::HorizontalMask, fmt::Center) << r << "," << c;
             EXPECT_EQ(cell.textColor == kRed, c == 6) << r << "," << c;
         }
@@ -293,7 +293,7 @@ TEST_F(ReportPageTest, ClearKeepsOnlyTheHeaderWithTheStoredLook) {
     ASSERT_EQ(report().rowCount(), 1);
     EXPECT_EQ(report().text(0, reportcol::kPieces), "数量(支)");
     EXPECT_EQ(report().text(0, reportcol::kFee), "卸码费(元)");
-    EXPECT_EQ(report().cell(0, reportcol::kVolume).font.pixelSize(), 18);
+    EXPECT_EQ(report().cell(0, reportcol::kVolume).font->pixelSize(), 18);
     EXPECT_EQ(report().columnWidth(reportcol::kName), 150);
     EXPECT_EQ(report().columnWidth(reportcol::kValue), 0);
     EXPECT_EQ(report().columnWidth(reportcol::kTitle), 0);

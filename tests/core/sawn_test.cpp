@@ -325,7 +325,7 @@ TEST_F(SawnPageTest, AddRowGoesAboveTheTotals) {
     EXPECT_EQ(sheet().mergeAt(5, 2)->left, 1);
     EXPECT_EQ(sheet().mergeAt(4, 2), nullptr);
     // The new line is styled like the others.
-    EXPECT_TRUE(sheet().cell(4, 3).font.bold());
+    EXPECT_TRUE(sheet().cell(4, 3).font->bold());
     EXPECT_EQ(sheet().cell(4, 3).format, fmt::Centered);
 
     // Its results appear at the next move.

@@ -204,7 +204,7 @@ void AddRarities(Grid& g) {
     c.checkState = 1;
     c.picture = std::string("P\0IC", 4);
     c.state |= state::Selected | state::Fixed | 0x400;
-    g.cellRef(2, 2).font.italic = 1;
+    g.cellRef(2, 2).font.edit().italic = 1;
     g.columnEditors().push_back({3, 104, "ABCDEFGH", "xyz", 5, -1, {"one", "二"}});
     g.rulesA().push_back({1, 2, 3, 4});
     g.rulesB().push_back({-5, 6, 7, 8});
@@ -296,7 +296,7 @@ TEST_F(TableFileTest, WritesExactlyTheLayout) {
     g.setBackgroundColor(0, 1, 0, 1, 0x00FF00);
     g.setBackgroundColor(1, 0, 1, 0, 0xFFFFFF);  // the default: no record
     g.setTextColor(1, 2, 1, 2, 0x000000);        // the default: no record
-    g.cellRef(1, 0).font.charSet = 0;            // looks the same: no record
+    g.cellRef(1, 0).font.edit().charSet = 0;            // looks the same: no record
     g.setText(1, 1, "a");
     g.setTextColor(1, 1, 1, 1, 0x0000FF);
     g.cellRef(2, 0).checkState = 1;
@@ -363,7 +363,7 @@ TEST_F(TableFileTest, RoundTripBringsBackTheWholeGrid) {
         EXPECT_EQ(loaded.merges().size(), 2u);
         EXPECT_EQ(loaded.cell(0, 3).format, fmt::Centered);
         EXPECT_EQ(loaded.cell(2, 8).textColor, Rgb(255, 0, 0));
-        EXPECT_EQ(loaded.cell(1, 0).font.height, -14);
+        EXPECT_EQ(loaded.cell(1, 0).font->height, -14);
         EXPECT_TRUE(loaded.cell(4, 0).readOnly());
         EXPECT_FALSE(loaded.hasCurrentCell());
     }
@@ -431,7 +431,7 @@ TEST_F(TableFileTest, ChineseIsGbkOnDiskAndFixedFieldsAreCutAtACharacter) {
     ASSERT_TRUE(TableFile::Decode(f, loaded));
     EXPECT_EQ(loaded.text(1, 0), "杉木");
     EXPECT_EQ(loaded.printSettings().title, longTitle.substr(0, 127 * 3));
-    EXPECT_EQ(loaded.cell(1, 1).font.faceName.size(), 15u * 3);
+    EXPECT_EQ(loaded.cell(1, 1).font->faceName.size(), 15u * 3);
 }
 
 // A grid so empty that its file would be shorter than a reader accepts still
@@ -471,8 +471,8 @@ TEST_F(TableFileTest, ReadsEveryVersion) {
         std::string reason;
         ASSERT_TRUE(TableFile::Load(g, file, &reason)) << reason;
         EXPECT_EQ(GridAsTsv(g), "长度\t合计\t\n\t\t\n\t\t杉木1.5\n");
-        EXPECT_EQ(g.cell(0, 0).font.weight, 700);
-        EXPECT_EQ(g.cell(0, 0).font.faceName, "宋体");
+        EXPECT_EQ(g.cell(0, 0).font->weight, 700);
+        EXPECT_EQ(g.cell(0, 0).font->faceName, "宋体");
         EXPECT_EQ(g.cell(0, 1).format, fmt::Centered);
         EXPECT_EQ(g.cell(2, 2).textColor, 0x0000FFu);
         EXPECT_EQ(g.merges().size(), 0u);

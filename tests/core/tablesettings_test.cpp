@@ -71,7 +71,7 @@ std::string Uniform(const Grid& grid, Field field) {
             continue;
         }
         for (int c = 0; c < grid.columnCount(); ++c) {
-            const LogFont& font = grid.cell(r, c).font;
+            const LogFont& font = *grid.cell(r, c).font;
             if (!agree(field == Field::Face ? font.faceName : ToText(-font.height))) return "mixed";
         }
     }

@@ -149,7 +149,7 @@ TEST_F(WorkbenchTest, StoredFontOfEachListAsTyped) {
         for (const Case& c : cases) {
             givenSettings({{list.sizeKey, c.size}, {list.faceKey, c.face}});
             Workbench& bench = startProgram();
-            const LogFont& font = ((bench).*(list.grid)).cell(list.row, list.column).font;
+            const LogFont& font = *((bench).*(list.grid)).cell(list.row, list.column).font;
             EXPECT_EQ(font.height, c.height) << list.sizeKey << " = " << c.size;
             EXPECT_EQ(font.faceName, c.expectedFace) << list.faceKey << " = " << c.face;
             EXPECT_TRUE(font.bold());
@@ -218,8 +218,8 @@ TEST_F(WorkbenchTest, SettingsThatCannotBeCreatedAreReportedOnce) {
     EXPECT_EQ(bench.sawnCustomerBox.text(), "调柯老板杉木锯材");
     EXPECT_FALSE(fs::exists(m_drive.settingsFile()));
     // The defaults apply, and the program runs on.
-    EXPECT_EQ(bench.logGrid.cell(0, 0).font.height, -14);
-    EXPECT_EQ(bench.logGrid.cell(0, 0).font.faceName, "黑体");
+    EXPECT_EQ(bench.logGrid.cell(0, 0).font->height, -14);
+    EXPECT_EQ(bench.logGrid.cell(0, 0).font->faceName, "黑体");
     bench.companyBox.setText("乙");
     EXPECT_EQ(m_desktop.messages.size(), 1u);
 }
@@ -279,7 +279,7 @@ TEST_F(WorkbenchTest, ClearInputEmptiesTheRowAndTakesTheFocus) {
     bench.clearInput();
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(bench.inputGrid.text(1, c), "") << c;
-        EXPECT_TRUE(bench.inputGrid.cell(1, c).font.bold()) << c;  // the look stays
+        EXPECT_TRUE(bench.inputGrid.cell(1, c).font->bold()) << c;  // the look stays
     }
     EXPECT_EQ(bench.focusedGrid(), &bench.inputGrid);
     EXPECT_FALSE(bench.logGrid.hasCurrentCell());

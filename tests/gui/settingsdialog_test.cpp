@@ -177,7 +177,7 @@ void SettingsDialogTest::opensWithTheStoredTexts() {
         QCOMPARE(child<QLineEdit>(dialog, "sawnFaceBox")->text(), QString("宋体"));
         QCOMPARE(child<QLineEdit>(dialog, "reportRowHeightBox")->text(), QString("44"));
         QCOMPARE(child<QLineEdit>(dialog, "logFaceBox")->text(), QString("黑体"));
-        QCOMPARE(bench().sawnGrid.cell(1, 1).font.faceName, std::string("宋体"));
+        QCOMPARE(bench().sawnGrid.cell(1, 1).font->faceName, std::string("宋体"));
         QCOMPARE(bench().reportGrid.rowHeight(0), 44);
     });
 }
@@ -187,13 +187,13 @@ void SettingsDialogTest::typingAFontSizeRestylesTheListAtOnce() {
         QLineEdit* box = child<QLineEdit>(dialog, "logSizeBox");
         box->setFocus();
         QTest::keyClick(box, Qt::Key_1);
-        QCOMPARE(bench().logGrid.cell(1, 2).font.pixelSize(), 1);
+        QCOMPARE(bench().logGrid.cell(1, 2).font->pixelSize(), 1);
         QCOMPARE(stored("原木字体大小"), QString("1"));
         QTest::keyClick(box, Qt::Key_8);
-        QCOMPARE(bench().logGrid.cell(1, 2).font.pixelSize(), 18);
+        QCOMPARE(bench().logGrid.cell(1, 2).font->pixelSize(), 18);
         QCOMPARE(stored("原木字体大小"), QString("18"));
         // The input row keeps its own look.
-        QCOMPARE(bench().inputGrid.cell(1, 2).font.pixelSize(), 14);
+        QCOMPARE(bench().inputGrid.cell(1, 2).font->pixelSize(), 14);
 
         // Chinese arrives as an input method's commit.
         QLineEdit* face = child<QLineEdit>(dialog, "reportFaceBox");
@@ -202,7 +202,7 @@ void SettingsDialogTest::typingAFontSizeRestylesTheListAtOnce() {
         QInputMethodEvent commit;
         commit.setCommitString(QString("宋体"));
         QApplication::sendEvent(face, &commit);
-        QCOMPARE(bench().reportGrid.cell(0, 0).font.faceName, std::string("宋体"));
+        QCOMPARE(bench().reportGrid.cell(0, 0).font->faceName, std::string("宋体"));
         QCOMPARE(stored("报表字体"), QString("宋体"));
     });
 }
