@@ -282,23 +282,36 @@ bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& by
 
     std::string data;
     if (failure.empty()) {
-        data.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[1 << 16];
+        // The size the file has now is read straight into its room; more
+        // than that only if the file grows while it is read.
+        data.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t filled = 0;
+        char buffer[1 << 12];
         for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            const bool inRoom = filled < data.size();
+            char* target = inRoom ? data.data() + filled : buffer;
+            const std::size_t room = inRoom ? data.size() - filled : sizeof buffer;
+            const ssize_t got = ::read(fd, target, room);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 failure = basetext::kReadError + ErrnoText(errno);
                 break;
             }
             if (got == 0) break;
-            // The file may grow while it is read.
-            if (data.size() + static_cast<std::size_t>(got) > maxBytes) {
+            const auto count = static_cast<std::size_t>(got);
+            if (inRoom) {
+                filled += count;
+                continue;
+            }
+            if (data.size() + count > maxBytes) {
                 failure = basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes;
                 break;
             }
-            data.append(buffer, static_cast<std::size_t>(got));
+            data.append(buffer, count);
+            filled = data.size();
         }
+        // Or shrinks.
+        data.resize(filled);
     }
     ::close(fd);
     if (!failure.empty()) {
