@@ -260,8 +260,8 @@ std::string NotAFile(fs::file_type type) {
 // Opened without blocking (a FIFO would otherwise wait for a writer for
 // ever), checked to be a regular file of at most maxBytes before a byte is
 // read or a buffer allocated.
-bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetReason(reason, basetext::kCannotOpen + ErrnoText(errno));
         return false;
@@ -280,17 +280,17 @@ bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& by
     else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         failure = basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes;
 
-    std::string data;
     if (failure.empty()) {
-        // The size the file has now is read straight into its room; more
-        // than that only if the file grows while it is read.
-        data.resize(static_cast<std::size_t>(info.st_size));
+        // The size the file has now is read straight into the caller's
+        // room (kept from an earlier read where it was big enough); more than
+        // that only if the file grows while it is read.
+        bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t filled = 0;
         char buffer[1 << 12];
         for (;;) {
-            const bool inRoom = filled < data.size();
-            char* target = inRoom ? data.data() + filled : buffer;
-            const std::size_t room = inRoom ? data.size() - filled : sizeof buffer;
+            const bool inRoom = filled < bytes.size();
+            char* target = inRoom ? bytes.data() + filled : buffer;
+            const std::size_t room = inRoom ? bytes.size() - filled : sizeof buffer;
             const ssize_t got = ::read(fd, target, room);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
@@ -303,22 +303,22 @@ bool ReadRegularFile(const fs::path& path, std::size_t maxBytes, std::string& by
                 filled += count;
                 continue;
             }
-            if (data.size() + count > maxBytes) {
+            if (bytes.size() + count > maxBytes) {
                 failure = basetext::kTooLarge + std::to_string(maxBytes) + basetext::kBytes;
                 break;
             }
-            data.append(buffer, count);
-            filled = data.size();
+            bytes.append(buffer, count);
+            filled = bytes.size();
         }
         // Or shrinks.
-        data.resize(filled);
+        bytes.resize(filled);
     }
     ::close(fd);
     if (!failure.empty()) {
+        bytes.clear();
         SetReason(reason, std::move(failure));
         return false;
     }
-    bytes = std::move(data);
     return true;
 }
 #else
@@ -365,8 +365,10 @@ std::string JoinUtf8Path(const std::string& folder, const std::string& name) {
 
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
 #ifndef _WIN32
-    return ReadRegularFile(PathFromUtf8(path), maxBytes, bytes, reason);
+    // The system takes the UTF-8 path as it is.
+    return ReadRegularFile(path.c_str(), maxBytes, bytes, reason);
 #else
+    bytes.clear();
     if (!IsReadableKind(PathFromUtf8(path), maxBytes, reason)) return false;
     std::FILE* file = OpenFile(PathFromUtf8(path), false);
     if (!file) {
@@ -396,7 +398,10 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
         }
     }
     std::fclose(file);
-    if (ok) bytes = std::move(data);
+    if (ok)
+        bytes = std::move(data);
+    else
+        bytes.clear();
     return ok;
 #endif
 }

@@ -30,7 +30,9 @@ std::string SystemErrorText(int error);
 // Reads a whole file into `bytes`. Fails (false, `reason` set when given) when
 // the file cannot be opened or read, is not a regular file (a folder, a FIFO,
 // a socket or a device is refused at once, without waiting for a writer), or
-// is larger than maxBytes (refused before anything is read).
+// is larger than maxBytes (refused before anything is read); `bytes` is empty
+// then. The string's room is used again: a caller reading many files passes
+// the same one.
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::string* reason = nullptr);
 

@@ -1,12 +1,13 @@
 #include "base/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "base/TextCodec.h"
 
@@ -23,15 +24,20 @@ namespace {
 // Full-width forms as the GBK codes A3A1..A3FE (and A1A1, A1AB, A1EE, A1EF)
 // decode to, mapped to the ASCII characters they stand for. Built from the
 // codec itself so that no code table is written by hand.
-const std::unordered_map<char32_t, char>& FoldTable() {
-    static const std::unordered_map<char32_t, char> table = [] {
-        std::unordered_map<char32_t, char> t;
-        auto add = [&t](unsigned char hi, unsigned char lo, char ascii) {
+class FullWidthFolds {
+public:
+    FullWidthFolds() {
+        // Should two codes decode to one character, the first added stays.
+        auto add = [this](unsigned char hi, unsigned char lo, char ascii) {
             const char bytes[2] = {static_cast<char>(hi), static_cast<char>(lo)};
             std::string utf8 = FromGbk(std::string_view(bytes, 2));
             std::size_t pos = 0;
             char32_t cp = NextCodePoint(utf8, pos);
-            if (cp != 0xFFFD && pos == utf8.size()) t.emplace(cp, ascii);
+            if (cp == 0xFFFD || pos != utf8.size() || find(cp) != '\0') return;
+            if (cp >= kFormsFirst && cp < kFormsFirst + m_forms.size())
+                m_forms[cp - kFormsFirst] = ascii;
+            else
+                m_others.push_back({cp, ascii});
         };
         for (int lo = 0xA1; lo <= 0xFE; ++lo)
             add(0xA3, static_cast<unsigned char>(lo), static_cast<char>(lo - 0x80));
@@ -39,8 +45,29 @@ const std::unordered_map<char32_t, char>& FoldTable() {
         add(0xA1, 0xAB, '~');
         add(0xA1, 0xEE, '*');
         add(0xA1, 0xEF, '*');
-        return t;
-    }();
+    }
+    // The ASCII character cp folds to, or 0 for none. Nearly all of them are
+    // in the block of full-width forms, looked up by index; a Chinese
+    // character is checked against the few others.
+    char find(char32_t cp) const {
+        if (cp >= kFormsFirst && cp < kFormsFirst + m_forms.size()) return m_forms[cp - kFormsFirst];
+        for (const Fold& fold : m_others)
+            if (fold.from == cp) return fold.to;
+        return '\0';
+    }
+
+private:
+    static constexpr char32_t kFormsFirst = 0xFF00;  // the Halfwidth and Fullwidth Forms block
+    struct Fold {
+        char32_t from;
+        char to;
+    };
+    std::array<char, 0x100> m_forms{};
+    std::vector<Fold> m_others;
+};
+
+const FullWidthFolds& FoldTable() {
+    static const FullWidthFolds table;
     return table;
 }
 
@@ -136,9 +163,8 @@ std::string FoldFullWidth(std::string_view text) {
         std::size_t start = pos;
         char32_t cp = NextCodePoint(text, pos);
         if (cp >= 0x80) {
-            auto it = table.find(cp);
-            if (it != table.end()) {
-                out += it->second;
+            if (const char folded = table.find(cp)) {
+                out += folded;
                 continue;
             }
         }
@@ -267,8 +293,7 @@ void ForEachKept(std::string_view text, Keep&& keep) {
         if (static_cast<unsigned char>(c) < 0x80) {
             ++pos;
         } else {
-            const auto it = table.find(NextCodePoint(text, pos));
-            c = it != table.end() ? it->second : '\0';
+            c = table.find(NextCodePoint(text, pos));
         }
         // "=-" opens a negative total as the program writes it ("=-240元"):
         // that minus is the amount's own. Every other sign is a word

@@ -212,8 +212,10 @@ std::pair<char32_t, std::size_t> NextCharacter(const Tables& tables, const char*
 }
 
 // Copies runs of ASCII as they are and lets `convertOne` write the character
-// at p (not ASCII) and tell how many input bytes it took. The output is
-// allocated once, for at most maxGrowth output bytes an input byte.
+// at p (not ASCII) and tell how many input bytes it took, into room for at
+// most maxGrowth output bytes an input byte. A cell's text is short: it is
+// converted on the stack and then takes a string of its own size, which for
+// most needs no allocation at all.
 template <typename ConvertOne>
 std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
     const char* p = in.data();
@@ -221,21 +223,26 @@ std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne conve
     std::size_t ascii = AsciiPrefix(p, end);
     if (ascii == in.size()) return std::string(in);
     const Tables& tables = GetTables();
-    std::string out(in.size() * maxGrowth, '\0');
-    std::memcpy(out.data(), p, ascii);
-    char* w = out.data() + ascii;
-    p += ascii;
-    while (p < end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            ascii = AsciiPrefix(p, end);
-            std::memcpy(w, p, ascii);
-            w += ascii;
-            p += ascii;
-            continue;
+    const auto convert = [&](char* room) {
+        std::memcpy(room, p, ascii);
+        char* w = room + ascii;
+        p += ascii;
+        while (p < end) {
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                ascii = AsciiPrefix(p, end);
+                std::memcpy(w, p, ascii);
+                w += ascii;
+                p += ascii;
+                continue;
+            }
+            p += convertOne(tables, p, end, w);
         }
-        p += convertOne(tables, p, end, w);
-    }
-    out.resize(static_cast<std::size_t>(w - out.data()));
+        return static_cast<std::size_t>(w - room);
+    };
+    const std::size_t most = in.size() * maxGrowth;
+    if (char small[256]; most <= sizeof small) return std::string(small, convert(small));
+    std::string out(most, '\0');
+    out.resize(convert(out.data()));
     return out;
 }
 

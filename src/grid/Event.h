@@ -109,8 +109,20 @@ public:
         return false;
     }
 
+    // The check for no listeners is inline, the raise itself is not: a grid
+    // nobody listens to (a file read for a report) raises for every row.
     R operator()(Args... args) {
         if (empty()) return R();
+        return raise(args...);
+    }
+
+private:
+    struct Entry {
+        Listener listener;
+        std::shared_ptr<detail::ListenerState> state;
+    };
+
+    [[gnu::noinline]] R raise(Args... args) {
         // Listeners connected during this raise wait for the next one; a
         // deque keeps every entry where it is while others are added, and
         // entries are only removed when no raise is running.
@@ -134,12 +146,6 @@ public:
         }
         return R();
     }
-
-private:
-    struct Entry {
-        Listener listener;
-        std::shared_ptr<detail::ListenerState> state;
-    };
 
     void prune() {
         if (m_raising > 0 || !m_listeners) return;

@@ -78,16 +78,16 @@ const ReportPage::Kind kTransfer{reporttext::kTransferFolderPrompt,
 
 char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
+// A name as the clerk reads it. Files copied from a Windows computer can keep
+// their names in GBK bytes, which are not UTF-8: those are decoded as GBK.
+std::string DisplayName(const std::string& name) { return IsValidUtf8(name) ? name : FromGbk(name); }
+
 // The order the rows come in. A folder listing has no order of its own (it
 // differs between file systems), so the names are sorted the way a clerk's
 // folder window shows them by name: ASCII letters without regard to case and
 // Chinese characters by their GBK codes, which for the common characters is
 // pinyin order (客户甲 before 客户乙). Names that differ only in case keep a
 // fixed order by their bytes, so the result never depends on the system.
-// A name as the clerk reads it. Files copied from a Windows computer can keep
-// their names in GBK bytes, which are not UTF-8: those are decoded as GBK.
-std::string DisplayName(const std::string& name) { return IsValidUtf8(name) ? name : FromGbk(name); }
-
 std::string FolderOrderKey(const std::string& name) {
     std::string key = ToGbk(DisplayName(name));
     for (char& ch : key) ch = FoldAscii(ch);
@@ -183,12 +183,12 @@ bool ReportPage::makeReport(const Kind& kind) {
 
     std::array<double, kCopiedColumns> totals{};
     const int minimumColumns = kind.fromEnd.front();
+    // Of each list the report reads the header row (which kind of list it
+    // is) and the totals row, third from the end; the look of its cells
+    // never reaches the report.
+    TableFile::TextsReader reader({0, -kTotalsRowFromEnd});
     for (const std::string& name : names) {
-        // Of each list the report reads the header row (which kind of list it
-        // is) and the totals row, third from the end; the look of its cells
-        // never reaches the report.
-        m_work = Grid();
-        const bool loaded = TableFile::LoadTexts(m_work, JoinUtf8Path(folder, name), {0, -kTotalsRowFromEnd});
+        const bool loaded = reader.load(m_work, JoinUtf8Path(folder, name));
 
         m_report.appendRow();
         const int row = m_report.rowCount() - 1;
@@ -232,14 +232,19 @@ bool ReportPage::makeReport(const Kind& kind) {
     m_report.setText(last, kFeeColumn, kind.feeTotalPrefix + ToText(totals[3]) + yuan);
     m_report.setText(last, 5, "=" + ToText(totals[4]) + yuan);
 
-    const int rowCount = m_report.rowCount();
-    const int columnCount = m_report.columnCount();
-    m_report.setFontSize(0, 0, rowCount, columnCount, kReportFontSize);
-    m_report.setFontName(0, 0, rowCount, columnCount, kReportFace);
-    m_report.setFontBold(0, 0, rowCount, columnCount, true);
-    m_report.setCentered(0, 0, rowCount, columnCount);
-    m_report.setTextColor(0, reportcol::kRemark, rowCount, reportcol::kRemark, kRed);
-    m_report.setCurrentCell(last, columnCount - 1);
+    // The fixed look, in one pass over the cells: the font, centred, and
+    // the remarks in red.
+    FontRestyle reportFont([](LogFont& font) {
+        font.height = -kReportFontSize;
+        font.faceName = kReportFace;
+        font.weight = 700;
+    });
+    m_report.updateCells(0, 0, m_report.rowCount(), m_report.columnCount(), [&reportFont](Cell& cell, int column) {
+        reportFont(cell.font);
+        cell.format = fmt::Centered;
+        if (column == reportcol::kRemark) cell.textColor = kRed;
+    });
+    m_report.setCurrentCell(last, m_report.columnCount() - 1);
     return true;
 }
 

@@ -481,34 +481,57 @@ bool Parser::readCells() {
     const bool everyRow = m_content.textRows.empty();
     const auto rows = static_cast<std::uint32_t>(m_rows);
     const auto columns = static_cast<std::uint32_t>(m_columns);
+    const bool counted = m_version >= 6;
+    // The records are walked with a cursor of this loop's own, which the
+    // compiler keeps in a register; the reader catches up at the end, or at
+    // a fault, whose message counts the bytes left from there.
+    const char* const bytes = m_bytes.data();
+    const std::size_t size = m_bytes.size();
+    std::size_t pos = m_in.position();
+    const auto catchUp = [this, &pos] { m_in.skip(pos - m_in.position()); };
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
-        if (!need(12, tabletext::kCellsPart)) return false;
-        const std::size_t start = m_in.position();
-        const std::int32_t row = m_in.i32();
-        const std::int32_t column = m_in.i32();
+        if (size - pos < 12) {
+            catchUp();
+            return need(12, tabletext::kCellsPart);
+        }
+        const std::size_t start = pos;
+        const std::uint32_t row = LoadU32(bytes + pos);
+        const std::uint32_t column = LoadU32(bytes + pos + 4);
+        pos += 8;
         // Negative values wrap above every count.
-        if (static_cast<std::uint32_t>(row) >= rows || static_cast<std::uint32_t>(column) >= columns)
-            return checkCell(row, column, tabletext::kCellPart, i);
-        if (!everyRow && std::find(m_textRows.begin(), m_textRows.end(), row) != m_textRows.end())
+        if (row >= rows || column >= columns)
+            return checkCell(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column),
+                             tabletext::kCellPart, i);
+        if (!everyRow && std::find(m_textRows.begin(), m_textRows.end(), static_cast<std::int32_t>(row)) !=
+                             m_textRows.end())
             m_wantedCells.push_back(start);
         std::size_t length = kOldTextField;
-        if (m_version >= 6) {
-            const std::int32_t stored = m_in.i32();
+        if (counted) {
+            const auto stored = static_cast<std::int32_t>(LoadU32(bytes + pos));
+            pos += 4;
             // The length counts the terminating zero, so even an empty text has 1.
             if (stored <= 0)
                 return fail(std::string(tabletext::kDamaged) + tabletext::kBadTextLength + " (" +
                             std::to_string(i) + ": " + std::to_string(stored) + ")");
             length = static_cast<std::size_t>(stored);
         }
-        if (!need(length + 8, tabletext::kCellsPart)) return false;
-        m_in.skip(length + 4);
-        const std::int32_t pictureSize = m_in.i32();
+        if (size - pos < length + 8) {
+            catchUp();
+            return need(length + 8, tabletext::kCellsPart);
+        }
+        pos += length + 4;
+        const auto pictureSize = static_cast<std::int32_t>(LoadU32(bytes + pos));
+        pos += 4;
         if (pictureSize < 0)
             return fail(std::string(tabletext::kDamaged) + tabletext::kNegativePicture + " (" +
                         std::to_string(i) + ")");
-        if (!need(static_cast<std::size_t>(pictureSize), tabletext::kCellsPart)) return false;
-        m_in.skip(static_cast<std::size_t>(pictureSize));
+        if (size - pos < static_cast<std::size_t>(pictureSize)) {
+            catchUp();
+            return need(static_cast<std::size_t>(pictureSize), tabletext::kCellsPart);
+        }
+        pos += static_cast<std::size_t>(pictureSize);
     }
+    catchUp();
     return true;
 }
 
@@ -837,22 +860,19 @@ bool Save(const Grid& grid, const std::string& path, std::string* reason) {
         reason);
 }
 
-namespace {
-
-bool LoadContent(Grid& grid, const std::string& path, const Content& content, std::string* reason) {
-    std::string bytes;
-    if (!ReadFileBytes(path, kMaximumFileSize, bytes, reason)) return false;
-    return Decode(bytes, grid, content, reason);
-}
-
-}  // namespace
-
 bool Load(Grid& grid, const std::string& path, std::string* reason) {
-    return LoadContent(grid, path, Content{}, reason);
+    std::string bytes;
+    return ReadFileBytes(path, kMaximumFileSize, bytes, reason) && Decode(bytes, grid, reason);
 }
 
 bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows, std::string* reason) {
-    return LoadContent(grid, path, Content{.look = false, .textRows = std::move(rows)}, reason);
+    return TextsReader(std::move(rows)).load(grid, path, reason);
+}
+
+TextsReader::TextsReader(std::vector<int> rows) : m_content{.look = false, .textRows = std::move(rows)} {}
+
+bool TextsReader::load(Grid& grid, const std::string& path, std::string* reason) {
+    return ReadFileBytes(path, kMaximumFileSize, m_bytes, reason) && Decode(m_bytes, grid, m_content, reason);
 }
 
 }  // namespace csb::TableFile

@@ -59,4 +59,16 @@ struct Content {
 bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows = {}, std::string* reason = nullptr);
 bool Decode(std::string_view bytes, Grid& grid, const Content& content, std::string* reason = nullptr);
 
+// LoadTexts of the same rows from many files, one after another, the files'
+// bytes read into one buffer that serves them all.
+class TextsReader {
+public:
+    explicit TextsReader(std::vector<int> rows);
+    bool load(Grid& grid, const std::string& path, std::string* reason = nullptr);
+
+private:
+    Content m_content;
+    std::string m_bytes;
+};
+
 }  // namespace csb::TableFile

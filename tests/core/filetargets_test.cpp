@@ -530,14 +530,15 @@ TEST_F(FileTargetTest, LoadTargetsAreRefusedOrReadWithinBounds) {
         EXPECT_EQ(run.status, c.readable ? 0 : 1);
 
         // A receipt report over a folder whose one list is swapped for this
-        // just before the report reads it.
+        // just before the report reads it: after the folder is listed, when
+        // the report writes its header row.
         const fs::path folder = dir / "month";
         fs::create_directory(folder);
         WriteLogList(folder / "list.Kv");
         run = RunInChild(
             inProgram([&](Workbench& bench, ScriptedDesktop& desktop) {
                 bool swapped = false;
-                bench.workGrid.onChanged.connect([&] {
+                bench.reportGrid.onChanged.connect([&] {
                     if (swapped) return;
                     swapped = true;
                     fs::remove(folder / "list.Kv");
