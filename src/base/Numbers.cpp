@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -88,9 +89,50 @@ CLocale NumericLocale() {
     return loc;
 }
 
-// Reads a decimal prefix (DecimalPrefix below) with the C library, whose
+double PowerOfTen(int n) {
+    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n <= 22) return table[n];
+    return std::pow(10.0, n);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal of at most 15 significant digits and no exponent, as most
+// cells hold, without the C library and to the very double it gives: the
+// digits make a whole number below 2^53 and the decimals a power of ten up to
+// 10^22, both exact in a double, and one division of exact operands rounds
+// correctly. False for anything else.
+bool ReadShortDecimal(std::string_view s, double& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(c)) return false;  // an exponent
+        if (significant > 0 || c != '0') ++significant;
+        if (significant > 15) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+    }
+    if (decimals > 22) return false;
+    const double magnitude = static_cast<double>(digits) / PowerOfTen(decimals);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Reads a decimal prefix (DecimalPrefix below) as the C library does, whose
 // rounding every stored total was made with.
 double ReadDouble(std::string_view folded) {
+    if (double value; ReadShortDecimal(folded, value)) return value;
     // strtod needs a terminated string; cells are short, so copy to the stack
     // when we can.
     char small[64];
@@ -108,7 +150,6 @@ double ReadDouble(std::string_view folded) {
 }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest prefix of a text in the decimal form: white space, an optional
 // sign, digits with an optional point, an optional exponent. The C library
@@ -144,12 +185,6 @@ double ReadDecimal(std::string_view folded) {
     return std::isinf(value) ? 0 : value;
 }
 
-double PowerOfTen(int n) {
-    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (n >= 0 && n <= 22) return table[n];
-    return std::pow(10.0, n);
-}
 
 }  // namespace
 

@@ -1,6 +1,11 @@
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,40 @@ TEST(Numbers, ToNumberReadsOnlyTheDecimalForm) {
         const double value = ToNumber(c.text);
         EXPECT_TRUE(std::isfinite(value)) << c.text;
         EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+    }
+}
+
+// Short decimals are read without the C library: every one must come out as
+// the very double a correctly rounding reader gives (from_chars is one, and
+// reads no locale), on both sides of the shortcut's limits.
+TEST(Numbers, ToNumberRoundsEveryDecimalAsACorrectReaderDoes) {
+    std::vector<std::string> texts = {
+        "0",    "-0",   "+0",   "0.0",  ".5",   "5.",   "-.5",  "0.1",   "0.3",  "2.675", "1350",
+        "9007199254740993",         // 16 digits: past the shortcut
+        "999999999999999",          // 15 nines
+        "0.000000000000000000001",  // 10^-21
+        "1.0000000000000000000001", "0.00000000000000000000001234",  // 23 and 26 decimals
+        "123456789012345.6",        "00000000000000000001.5",          "1e22", "1.5e-7", "4.35",
+    };
+    std::mt19937_64 random(20261213);
+    for (int n = 0; n < 200000; ++n) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        // Now and then many decimals, beyond what the shortcut takes.
+        if (random() % 16 == 0) text.insert(text.find_first_of("0123456789"), "0." + std::string(random() % 25, '0'));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::string_view digits = text[0] == '+' ? std::string_view(text).substr(1) : std::string_view(text);
+        double expected = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        const double read = ToNumber(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " against " << expected;
     }
 }
 
