@@ -17,6 +17,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -360,6 +361,58 @@ std::string JoinUtf8Path(const std::string& folder, const std::string& name) {
 #else
     // Drive letters and both separators: the path's own rules.
     return Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name));
+#endif
+}
+
+bool ListFolderFiles(const std::string& folder, const std::function<bool(std::string_view name)>& wanted,
+                     std::vector<std::string>& names, std::string& reason) {
+#ifndef _WIN32
+    // The entries as the system gives them, with their kind: a report lists
+    // a month's thousand files, and a path object made for each cost more
+    // than the listing itself.
+    DIR* const dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        reason = SystemErrorText(errno);
+        return false;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error = errno;  // 0 at the end of the folder
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (!wanted(name)) continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // A link counts as what it names; some file systems give no kind.
+            struct stat info {};
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) names.emplace_back(name);
+    }
+    ::closedir(dir);
+    if (error != 0) {
+        reason = SystemErrorText(error);
+        return false;
+    }
+    return true;
+#else
+    std::error_code ec;
+    fs::directory_iterator it(PathFromUtf8(folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = Utf8FromPath(it->path().filename());
+        if (wanted(name)) names.push_back(std::move(name));
+    }
+    if (ec) {
+        reason = SystemErrorText(ec.value());
+        return false;
+    }
+    return true;
 #endif
 }
 

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace csb {
 
@@ -22,6 +24,12 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // A file's name joined to its folder's UTF-8 path, as Utf8FromPath(folder /
 // name) gives it. `name` is a plain file name.
 std::string JoinUtf8Path(const std::string& folder, const std::string& name);
+
+// The names (UTF-8) of the regular files directly in a folder, a link to one
+// counting as one, in the order the system lists them; only those `wanted`
+// takes. False with the system's reason when the folder cannot be listed.
+bool ListFolderFiles(const std::string& folder, const std::function<bool(std::string_view name)>& wanted,
+                     std::vector<std::string>& names, std::string& reason);
 
 // What a system error number (errno, or an error_code's value) means, in
 // Chinese, as the clerk is told it.

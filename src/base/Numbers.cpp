@@ -185,7 +185,6 @@ double ReadDecimal(std::string_view folded) {
     return std::isinf(value) ? 0 : value;
 }
 
-
 }  // namespace
 
 std::string FoldFullWidth(std::string_view text) {

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,8 +23,6 @@
 #include "tables/TableFile.h"
 
 namespace csb {
-
-namespace fs = std::filesystem;
 
 // The two reports run one procedure; this is all that differs between them.
 struct ReportPage::Kind {
@@ -98,15 +94,8 @@ void SortInFolderOrder(std::vector<std::string>& names) {
     std::vector<std::pair<std::string, std::string>> keyed;
     keyed.reserve(names.size());
     for (std::string& name : names) keyed.emplace_back(FolderOrderKey(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const auto less = [](const std::string& x, const std::string& y) {
-            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
-                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
-            });
-        };
-        if (a.first != b.first) return less(a.first, b.first);
-        return less(a.second, b.second);
-    });
+    // Strings compare their bytes unsigned, as the GBK codes order.
+    std::sort(keyed.begin(), keyed.end());
     names.clear();
     for (auto& [key, name] : keyed) names.push_back(std::move(name));
 }
@@ -124,18 +113,7 @@ bool IsCalculationFileName(std::string_view name) {
 // only; sub-folders are not searched), in folder order. False with a reason
 // when the folder cannot be listed.
 bool ListCalculationFiles(const std::string& folder, std::vector<std::string>& names, std::string& reason) {
-    std::error_code ec;
-    fs::directory_iterator it(PathFromUtf8(folder), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = Utf8FromPath(it->path().filename());
-        if (IsCalculationFileName(name)) names.push_back(std::move(name));
-    }
-    if (ec) {
-        reason = SystemErrorText(ec.value());
-        return false;
-    }
+    if (!ListFolderFiles(folder, IsCalculationFileName, names, reason)) return false;
     SortInFolderOrder(names);
     return true;
 }
@@ -239,11 +217,12 @@ bool ReportPage::makeReport(const Kind& kind) {
         font.faceName = kReportFace;
         font.weight = 700;
     });
-    m_report.updateCells(0, 0, m_report.rowCount(), m_report.columnCount(), [&reportFont](Cell& cell, int column) {
-        reportFont(cell.font);
-        cell.format = fmt::Centered;
-        if (column == reportcol::kRemark) cell.textColor = kRed;
-    });
+    m_report.updateCells(0, 0, m_report.rowCount(), m_report.columnCount(),
+                         [&reportFont](Cell& cell, int column) {
+                             reportFont(cell.font);
+                             cell.format = fmt::Centered;
+                             if (column == reportcol::kRemark) cell.textColor = kRed;
+                         });
     m_report.setCurrentCell(last, m_report.columnCount() - 1);
     return true;
 }

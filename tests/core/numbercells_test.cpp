@@ -26,10 +26,6 @@ TEST(NumberReading, ReadsAsTheRulesDoAndTellsWhetherAllOfTheTextWentIn) {
         {"　７　", 7, true},       // so does the ideographic space
         {"5o", 5, false},         {"1,200", 1, false}, {"3,5", 3, false},      {"12.5立方", 12.5, false},
         {"abc", 0, false},        {"", 0, false},      {" ", 0, false},        {"=12支", 0, false},
-        // What the C library reads beyond the decimal form counts as its
-        // decimal prefix, as in every calculation, and so is not whole.
-        {"0x10", 0, false},       {"inf", 0, false},   {"nan", 0, false},      {"1e999", 0, false},
-        {"-1e999", 0, false},     {"1e5x", 1e5, false}, {"1e", 1, false},      {"+.5", 0.5, true},
     };
     for (const auto& c : cases) {
         const NumberReading reading = ReadNumber(c.text);
@@ -37,6 +33,14 @@ TEST(NumberReading, ReadsAsTheRulesDoAndTellsWhetherAllOfTheTextWentIn) {
         EXPECT_DOUBLE_EQ(reading.value, ToNumber(c.text)) << c.text;
         EXPECT_EQ(reading.whole, c.whole) << c.text;
     }
+    // Beyond the decimal form, what the C library reads counts as its
+    // decimal prefix, as in every calculation, and so is not whole.
+    for (const char* text : {"0x10", "inf", "nan", "1e999", "-1e999", "1e5x", "1e"}) {
+        const NumberReading reading = ReadNumber(text);
+        EXPECT_DOUBLE_EQ(reading.value, ToNumber(text)) << text;
+        EXPECT_FALSE(reading.whole) << text;
+    }
+    EXPECT_TRUE(ReadNumber("+.5").whole);
 }
 
 TEST(NumberReading, NoteSaysWhatWasReadUnlessTheCellIsEmptyOrANumber) {

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,14 +56,14 @@ TEST(Numbers, ToNumberReadsOnlyTheDecimalForm) {
 // the very double a correctly rounding reader gives (from_chars is one, and
 // reads no locale), on both sides of the shortcut's limits.
 TEST(Numbers, ToNumberRoundsEveryDecimalAsACorrectReaderDoes) {
-    std::vector<std::string> texts = {
-        "0",    "-0",   "+0",   "0.0",  ".5",   "5.",   "-.5",  "0.1",   "0.3",  "2.675", "1350",
-        "9007199254740993",         // 16 digits: past the shortcut
-        "999999999999999",          // 15 nines
-        "0.000000000000000000001",  // 10^-21
-        "1.0000000000000000000001", "0.00000000000000000000001234",  // 23 and 26 decimals
-        "123456789012345.6",        "00000000000000000001.5",          "1e22", "1.5e-7", "4.35",
-    };
+    // Around the shortcut's limits: 15 and 16 digits, 21, 23 and 26
+    // decimals, leading zeros, exponents.
+    std::istringstream words(
+        "0 -0 +0 0.0 .5 5. -.5 0.1 0.3 2.675 4.35 1350 999999999999999 9007199254740993 123456789012345.6 "
+        "0.000000000000000000001 1.0000000000000000000001 0.00000000000000000000001234 "
+        "00000000000000000001.5 1e22 1.5e-7");
+    std::vector<std::string> texts{std::istream_iterator<std::string>(words),
+                                   std::istream_iterator<std::string>()};
     std::mt19937_64 random(20261213);
     for (int n = 0; n < 200000; ++n) {
         const int digits = 1 + static_cast<int>(random() % 18);
@@ -72,15 +74,18 @@ TEST(Numbers, ToNumberRoundsEveryDecimalAsACorrectReaderDoes) {
             text += static_cast<char>('0' + random() % 10);
         }
         // Now and then many decimals, beyond what the shortcut takes.
-        if (random() % 16 == 0) text.insert(text.find_first_of("0123456789"), "0." + std::string(random() % 25, '0'));
+        if (random() % 16 == 0)
+            text.insert(text.find_first_of("0123456789"), "0." + std::string(random() % 25, '0'));
         texts.push_back(text);
     }
     for (const std::string& text : texts) {
-        const std::string_view digits = text[0] == '+' ? std::string_view(text).substr(1) : std::string_view(text);
+        const std::string_view digits =
+            text[0] == '+' ? std::string_view(text).substr(1) : std::string_view(text);
         double expected = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), expected);
         const double read = ToNumber(text);
-        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " against " << expected;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " against " << expected;
     }
 }
 

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "../CalculationFiles.h"
 #include "../TabFields.h"
 #include "../TestDrive.h"
@@ -215,6 +219,36 @@ TEST_F(ReportPageTest, ReportIsAppendedBelowAnOpenedReport) {
     EXPECT_EQ(report().text(3, reportcol::kName), "客户甲");
     EXPECT_EQ(report().text(5, reportcol::kPieces), "=2支");
     EXPECT_EQ(report().rowCount(), 6);
+}
+
+// What the folder holds beside lists: only regular files named .Kv in any
+// case are rows, a link counting as what it names.
+TEST_F(ReportPageTest, OnlyRegularCalculationFilesAreRows) {
+    const test::TotalsTexts totals{"=1支", "=1立方", "=10元", "-码费1元", "=9元"};
+    addLogFile("甲.Kv", totals);
+    addLogFile("乙.KV", totals);
+    addLogFile("丙.kv.bak", totals);
+    fs::create_directories(folder() / PathFromUtf8("丁.Kv"));
+#ifndef _WIN32
+    const fs::path elsewhere = m_drive.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    SaveOrFail(test::LogListDocument(totals), elsewhere / "list.Kv");
+    fs::create_symlink(elsewhere / "list.Kv", folder() / PathFromUtf8("戊.Kv"));  // a list
+    fs::create_symlink(elsewhere / "gone.Kv", folder() / PathFromUtf8("己.Kv"));  // names nothing
+    fs::create_directory_symlink(elsewhere, folder() / PathFromUtf8("庚.Kv"));    // a folder
+    ASSERT_EQ(::mkfifo((folder() / PathFromUtf8("辛.Kv")).c_str(), 0600), 0);     // no writer ever comes
+#endif
+    m_desktop.folderAnswers.push_back(Utf8FromPath(folder()));
+    ASSERT_TRUE(page().receiptReport());
+
+    std::vector<std::string> rows;
+    for (int r = 1; r < report().rowCount() - 2; ++r) rows.push_back(report().text(r, reportcol::kName));
+    std::sort(rows.begin(), rows.end());
+#ifndef _WIN32
+    EXPECT_EQ(rows, (std::vector<std::string>{"乙", "戊", "甲"}));
+#else
+    EXPECT_EQ(rows, (std::vector<std::string>{"乙", "甲"}));
+#endif
 }
 
 // Files copied from a Windows computer may keep their names in GBK bytes.
@@ -479,9 +513,19 @@ TEST(ReportCommandLine, RefusesWhatItCannotDo) {
 // The report joins each list's name to the folder the clerk chose: the same
 // path the file system's own joining gives.
 TEST(ReportFilePaths, JoinedAsThePathsOwnRulesJoinThem) {
-    const std::vector<std::string> folders = {"", "/", "月报", "月报/", "/home/会计/2026年12月", "a//", "./b",
+    const std::vector<std::string> folders = {
+        "",
+        "/",
+        "月报",
+        "月报/",
+        "/home/会计/2026年12月",
+        "a//",
+        "./b",
 #ifdef _WIN32
-                                              "D:", "D:\\", "D:\\月报", "\\\\server\\share\\",
+        "D:",
+        "D:\\",
+        "D:\\月报",
+        "\\\\server\\share\\",
 #endif
     };
     for (const std::string& folder : folders)

@@ -296,7 +296,7 @@ TEST_F(TableFileTest, WritesExactlyTheLayout) {
     g.setBackgroundColor(0, 1, 0, 1, 0x00FF00);
     g.setBackgroundColor(1, 0, 1, 0, 0xFFFFFF);  // the default: no record
     g.setTextColor(1, 2, 1, 2, 0x000000);        // the default: no record
-    g.cellRef(1, 0).font.edit().charSet = 0;            // looks the same: no record
+    g.cellRef(1, 0).font.edit().charSet = 0;     // looks the same: no record
     g.setText(1, 1, "a");
     g.setTextColor(1, 1, 1, 1, 0x0000FF);
     g.cellRef(2, 0).checkState = 1;
