@@ -174,7 +174,8 @@ char* PutCode(char* out, Code code) {
     return out;
 }
 
-char* PutUtf8(char* out, char32_t c) {
+// Inline in the converters' loops: most characters take its three-byte way.
+[[gnu::always_inline]] inline char* PutUtf8(char* out, char32_t c) {
     if (c < 0x80) {
         *out++ = static_cast<char>(c);
     } else if (c < 0x800) {

@@ -212,6 +212,16 @@ void Grid::setAllRowHeights(int height) {
     changed();
 }
 
+void Grid::setShapeChecked(std::vector<int> rowHeights, std::vector<int> columnWidths) {
+    resizeCells(static_cast<int>(rowHeights.size()), static_cast<int>(columnWidths.size()));
+    for (int& height : rowHeights) height = std::max(height, kMinimumSize);
+    for (int& width : columnWidths) width = std::max(width, kMinimumSize);
+    m_rowHeights = std::move(rowHeights);
+    m_columnWidths = std::move(columnWidths);
+    onRowsChanged(0, kToEnd);
+    changed();
+}
+
 void Grid::appendRow() { insertRow(rowCount()); }
 
 void Grid::insertRow(int row) {

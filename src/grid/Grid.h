@@ -146,6 +146,9 @@ public:
     void setRowHeightChecked(int row, int height);
     void setColumnWidthChecked(int column, int width);
     void setAllRowHeights(int height);  // height of all rows, raised to the minimum
+    // A new shape with every row's height and column's width at once, by the
+    // grid's own size rules, as a file gives them: one change for all.
+    void setShapeChecked(std::vector<int> rowHeights, std::vector<int> columnWidths);
 
     // Appends one empty row at the end (default height).
     void appendRow();

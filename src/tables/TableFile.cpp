@@ -414,12 +414,13 @@ bool Parser::readSizes() {
     if (static_cast<std::int64_t>(m_rows) * m_columns > kMaximumCells)
         return fail(tabletext::kTooLarge + std::to_string(m_rows) + " × " + std::to_string(m_columns));
 
-    m_grid.setColumnCount(m_columns);
-    m_grid.setRowCount(m_rows);
     // Loading follows the grid's own size rule: nothing thinner than the
     // minimum, so rows and columns saved hidden come back visible.
-    for (int r = 0; r < m_rows; ++r) m_grid.setRowHeightChecked(r, m_in.i32());
-    for (int c = 0; c < m_columns; ++c) m_grid.setColumnWidthChecked(c, m_in.i32());
+    std::vector<int> heights(rows);
+    std::vector<int> widths(columns);
+    for (int& height : heights) height = m_in.i32();
+    for (int& width : widths) width = m_in.i32();
+    m_grid.setShapeChecked(std::move(heights), std::move(widths));
     return true;
 }
 
@@ -489,6 +490,8 @@ bool Parser::readCells() {
     const std::size_t size = m_bytes.size();
     std::size_t pos = m_in.position();
     const auto catchUp = [this, &pos] { m_in.skip(pos - m_in.position()); };
+    const std::int32_t* const wantedFirst = m_textRows.data();
+    const std::int32_t* const wantedEnd = wantedFirst + m_textRows.size();
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
         if (size - pos < 12) {
             catchUp();
@@ -502,8 +505,7 @@ bool Parser::readCells() {
         if (row >= rows || column >= columns)
             return checkCell(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column),
                              tabletext::kCellPart, i);
-        if (!everyRow && std::find(m_textRows.begin(), m_textRows.end(), static_cast<std::int32_t>(row)) !=
-                             m_textRows.end())
+        if (!everyRow && std::find(wantedFirst, wantedEnd, static_cast<std::int32_t>(row)) != wantedEnd)
             m_wantedCells.push_back(start);
         std::size_t length = kOldTextField;
         if (counted) {
