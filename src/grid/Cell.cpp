@@ -46,18 +46,15 @@ LogFont& SharedFont::edit() {
     return m_node->font;
 }
 
-void FontRestyle::operator()(SharedFont& font) {
-    if (m_started && font.sharesWith(m_to)) return;  // made by this change already
-    if (!m_started || !font.sharesWith(m_from)) {
-        m_started = true;
-        m_from = font;
-        LogFont changed = *font;
-        m_change(changed);
-        if (changed == *font)
-            m_to = font;
-        else
-            m_to = SharedFont(changed);
-    }
+void FontRestyle::restyle(SharedFont& font) {
+    m_started = true;
+    m_from = font;
+    LogFont changed = *font;
+    m_change(changed);
+    if (changed == *font)
+        m_to = font;
+    else
+        m_to = SharedFont(changed);
     font = m_to;
 }
 

@@ -134,9 +134,18 @@ private:
 class FontRestyle {
 public:
     explicit FontRestyle(std::function<void(LogFont&)> change) : m_change(std::move(change)) {}
-    void operator()(SharedFont& font);
+    // Inline for the cells that share the font met last, nearly all of them.
+    void operator()(SharedFont& font) {
+        if (m_started && font.sharesWith(m_to)) return;  // made by this change already
+        if (m_started && font.sharesWith(m_from))
+            font = m_to;
+        else
+            restyle(font);
+    }
 
 private:
+    void restyle(SharedFont& font);
+
     std::function<void(LogFont&)> m_change;
     bool m_started = false;
     SharedFont m_from, m_to;

@@ -341,17 +341,6 @@ void Grid::clip(int& r1, int& c1, int& r2, int& c2) const {
     c2 = std::min(c2, columnCount() - 1);
 }
 
-template <typename F>
-void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
-    clip(r1, c1, r2, c2);
-    if (r1 > r2 || c1 > c2) return;
-    for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank), c);
-    }
-    rowsChanged(r1, r2);
-    changed();
-}
-
 void Grid::restyleFonts(int r1, int c1, int r2, int c2, std::function<void(LogFont&)> change) {
     FontRestyle restyle(std::move(change));
     forRange(r1, c1, r2, c2, [&restyle](Cell& c, int) { restyle(c.font); });
@@ -407,10 +396,6 @@ void Grid::markFixedCells() {
     const auto fix = [](Cell& c, int) { c.state |= state::Fixed; };
     if (m_fixedRows > 0) forRange(0, 0, m_fixedRows - 1, columnCount() - 1, fix);
     if (m_fixedColumns > 0) forRange(0, 0, rowCount() - 1, m_fixedColumns - 1, fix);
-}
-
-void Grid::updateCells(int r1, int c1, int r2, int c2, const std::function<void(Cell&, int)>& update) {
-    forRange(r1, c1, r2, c2, update);
 }
 
 void Grid::clearTexts(int r1, int c1, int r2, int c2) {

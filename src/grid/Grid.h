@@ -211,10 +211,13 @@ public:
     // Gives every cell of the fixed rows and columns the fixed (header)
     // state, which a saved file records for them.
     void markFixedCells();
-    // Runs `update` on every cell of a range, each made writable first: a
-    // style of several attributes set in one pass over the cells.
-    void updateCells(int r1, int c1, int r2, int c2,
-                     const std::function<void(Cell& cell, int column)>& update);
+    // Runs `update(cell, column)` on every cell of a range, each made
+    // writable first: a style of several attributes set in one pass over the
+    // cells. Inline: a list is restyled row by row as it is entered.
+    template <typename Update>
+    void updateCells(int r1, int c1, int r2, int c2, Update&& update) {
+        forRange(r1, c1, r2, c2, update);
+    }
     // Empties the texts of a range (attributes stay).
     void clearTexts(int r1, int c1, int r2, int c2);
     // Resets cells of a range to plain (text and attributes).
@@ -355,5 +358,16 @@ private:
     bool m_editing = false;
     std::string m_editText;
 };
+
+template <typename F>
+void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
+    clip(r1, c1, r2, c2);
+    if (r1 > r2 || c1 > c2) return;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank), c);
+    }
+    rowsChanged(r1, r2);
+    changed();
+}
 
 }  // namespace csb

@@ -246,10 +246,10 @@ void LogPage::recalculateAll() {
 void LogPage::computeLine(int r, bool isPrecise) {
     const PricingMode mode = PricingModeFromText(m_log.text(r, kMode));
     const double pieces = ToNumber(m_log.text(r, kPieces));
-    const LogLineResult line =
-        ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)), pieces,
-                       ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
-    m_log.setNumber(r, kVolume, line.volume);
+    LogLineResult line = ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)),
+                                        pieces, ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
+    // The text the rules read the volume back from, written once.
+    m_log.setText(r, kVolume, std::move(line.volumeText));
     m_log.setText(r, kMode, std::string(PricingModeText(mode)));
     const double shownValue = WriteLineValue(m_log, r, kValue, line.value, isPrecise);
 

@@ -34,7 +34,8 @@ LogLineResult ComputeLogLine(double length, double diameter, double pieces, doub
     line.volume = LogLineVolume(length, diameter, pieces);
     // The value is computed from the volume as its cell shows it, not from
     // the unrounded double.
-    line.shownVolume = ToNumber(ToText(line.volume));
+    line.volumeText = ToText(line.volume);
+    line.shownVolume = ToNumber(line.volumeText);
     line.value = LogLineValue(mode, pieces, line.shownVolume, price, precise);
     line.overLimit = !precise && line.value - kLogValueLimit > kTolerance;
     return line;

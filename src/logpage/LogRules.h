@@ -16,8 +16,9 @@ namespace csb {
 inline constexpr double kLogValueLimit = 1000000000;
 
 struct LogLineResult {
-    double volume = 0;       // the line's volume, as written into its cell
-    double shownVolume = 0;  // that volume read back from the text the cell shows
+    double volume = 0;       // the line's volume
+    std::string volumeText;  // as its cell shows it
+    double shownVolume = 0;  // that text read back
     // The value from the volume as shown; with precise off its whole part
     // (which may exceed 32 bits).
     double value = 0;
