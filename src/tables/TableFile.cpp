@@ -331,7 +331,7 @@ private:
     std::array<List, 8> m_attributeLists;
     FontRecords m_fonts;
     // A load of some rows' texts: those rows, and where their cell records start.
-    std::vector<std::int32_t> m_textRows;
+    std::vector<unsigned char> m_wantedRows;  // 1 for each row asked for; empty for none
     std::vector<std::size_t> m_wantedCells;
 };
 
@@ -477,7 +477,10 @@ bool Parser::readCells() {
     // places are noted here, so that only those are read again.
     for (const int row : m_content.textRows) {
         const std::int32_t absolute = row < 0 ? m_rows + row : row;
-        if (absolute >= 0 && absolute < m_rows) m_textRows.push_back(absolute);
+        if (absolute >= 0 && absolute < m_rows) {
+            if (m_wantedRows.empty()) m_wantedRows.resize(static_cast<std::size_t>(m_rows));
+            m_wantedRows[static_cast<std::size_t>(absolute)] = 1;
+        }
     }
     const bool everyRow = m_content.textRows.empty();
     const auto rows = static_cast<std::uint32_t>(m_rows);
@@ -490,8 +493,7 @@ bool Parser::readCells() {
     const std::size_t size = m_bytes.size();
     std::size_t pos = m_in.position();
     const auto catchUp = [this, &pos] { m_in.skip(pos - m_in.position()); };
-    const std::int32_t* const wantedFirst = m_textRows.data();
-    const std::int32_t* const wantedEnd = wantedFirst + m_textRows.size();
+    const unsigned char* const wanted = m_wantedRows.data();
     for (std::int32_t i = 0; i < m_counts.cells; ++i) {
         if (size - pos < 12) {
             catchUp();
@@ -505,8 +507,7 @@ bool Parser::readCells() {
         if (row >= rows || column >= columns)
             return checkCell(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column),
                              tabletext::kCellPart, i);
-        if (!everyRow && std::find(wantedFirst, wantedEnd, static_cast<std::int32_t>(row)) != wantedEnd)
-            m_wantedCells.push_back(start);
+        if (!everyRow && wanted != nullptr && wanted[row] != 0) m_wantedCells.push_back(start);
         std::size_t length = kOldTextField;
         if (counted) {
             const auto stored = static_cast<std::int32_t>(LoadU32(bytes + pos));
