@@ -480,6 +480,8 @@ bool Parser::readCells() {
         if (absolute >= 0 && absolute < m_rows) {
             if (m_wantedRows.empty()) m_wantedRows.resize(static_cast<std::size_t>(m_rows));
             m_wantedRows[static_cast<std::size_t>(absolute)] = 1;
+            // Room for a record per cell of the row, taken once.
+            m_wantedCells.reserve(m_wantedCells.capacity() + static_cast<std::size_t>(m_columns));
         }
     }
     const bool everyRow = m_content.textRows.empty();
