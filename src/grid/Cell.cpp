@@ -25,18 +25,6 @@ SharedFont::SharedFont() noexcept {
 
 SharedFont::SharedFont(const LogFont& font) : m_node(new Node{font, 1}) {}
 
-SharedFont& SharedFont::operator=(const LogFont& font) {
-    if (m_node->font == font) return *this;
-    if (m_node->shares == 1) {
-        m_node->font = font;
-    } else {
-        Node* made = new Node{font, 1};
-        release();
-        m_node = made;
-    }
-    return *this;
-}
-
 LogFont& SharedFont::edit() {
     if (m_node->shares > 1) {
         Node* own = new Node{m_node->font, 1};

@@ -101,7 +101,6 @@ public:
         m_node = other.m_node;
         return *this;
     }
-    SharedFont& operator=(const LogFont& font);
     ~SharedFont() { release(); }
 
     const LogFont& operator*() const { return m_node->font; }
@@ -156,7 +155,7 @@ private:
 class Picture {
 public:
     Picture() = default;
-    Picture(std::string_view bytes) { assign(bytes); }  // NOLINT: a picture is its bytes
+    Picture(std::string_view bytes) { assign(bytes); }  // implicit: a picture is its bytes
     Picture(const Picture& other) { assign(other.view()); }
     Picture& operator=(const Picture& other) {
         if (this != &other) assign(other.view());

@@ -327,6 +327,35 @@ TEST(Grid, RangeOperationsAreClippedToTheGrid) {
     EXPECT_EQ(grid.cell(-1, 0), Cell{});
 }
 
+// Cells share their font records: a change to some cells, in this grid or a
+// copy of it, must reach those cells only.
+TEST(Grid, AFontChangeReachesOnlyTheCellsItIsFor) {
+    Grid grid(3, 3);
+    grid.setFontSize(0, 0, 2, 2, 14);
+    grid.setFontBold(1, 1, 1, 1, true);
+    grid.setFontItalic(0, 0, 0, 2, true);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(grid.cell(r, c).font->height, -14) << r << ", " << c;
+            EXPECT_EQ(grid.cell(r, c).font->bold(), r == 1 && c == 1) << r << ", " << c;
+            EXPECT_EQ(grid.cell(r, c).font->italic, r == 0 ? 1 : 0) << r << ", " << c;
+        }
+    }
+    Grid copy(grid);
+    copy.cellRef(2, 2).font.edit().faceName = "黑体";
+    copy.setFontUnderline(2, 0, 2, 1, true);
+    EXPECT_EQ(copy.cell(2, 2).font->faceName, "黑体");
+    EXPECT_EQ(copy.cell(2, 1).font->faceName, "宋体");
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(grid.cell(2, c).font->faceName, "宋体") << c;
+        EXPECT_EQ(grid.cell(2, c).font->underline, 0) << c;
+        EXPECT_EQ(copy.cell(2, c).font->underline, c < 2 ? 1 : 0) << c;
+    }
+    // Equal fonts are equal cells, whether or not they share a record.
+    grid.setFontItalic(0, 0, 0, 2, false);
+    EXPECT_EQ(grid.cell(0, 0), grid.cell(2, 0));
+}
+
 TEST(Grid, ClearedCellsAreLikeNewOnes) {
     Grid grid(3, 3);
     LogFont font;
