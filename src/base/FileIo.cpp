@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "base/texts.h"
@@ -261,7 +263,8 @@ std::string NotAFile(fs::file_type type) {
 // Opened without blocking (a FIFO would otherwise wait for a writer for
 // ever), checked to be a regular file of at most maxBytes before a byte is
 // read or a buffer allocated.
-bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+template <typename Bytes>
+bool ReadRegularFile(const char* path, std::size_t maxBytes, Bytes& bytes, std::string* reason) {
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetReason(reason, basetext::kCannotOpen + ErrnoText(errno));
@@ -285,6 +288,7 @@ bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes,
         // The size the file has now is read straight into the caller's
         // room (kept from an earlier read where it was big enough); more than
         // that only if the file grows while it is read.
+        bytes.clear();
         bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t filled = 0;
         char buffer[1 << 12];
@@ -413,6 +417,36 @@ bool ListFolderFiles(const std::string& folder, const std::function<bool(std::st
         return false;
     }
     return true;
+#endif
+}
+
+void FileBytes::resize(std::size_t size) {
+    if (size > m_capacity) {
+        // Doubling, for a file that grows while it is read.
+        const std::size_t capacity = std::max(size, m_size + m_size / 2);
+        auto room = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size > 0) std::memcpy(room.get(), m_room.get(), m_size);
+        m_room = std::move(room);
+        m_capacity = capacity;
+    }
+    m_size = size;
+}
+
+void FileBytes::append(const char* bytes, std::size_t count) {
+    const std::size_t at = m_size;
+    resize(m_size + count);
+    if (count > 0) std::memcpy(m_room.get() + at, bytes, count);
+}
+
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, FileBytes& bytes, std::string* reason) {
+#ifndef _WIN32
+    return ReadRegularFile(path.c_str(), maxBytes, bytes, reason);
+#else
+    std::string read;
+    const bool ok = ReadFileBytes(path, maxBytes, read, reason);
+    bytes.clear();
+    bytes.append(read.data(), read.size());
+    return ok;
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,26 @@ std::string SystemErrorText(int error);
 // the same one.
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::string* reason = nullptr);
+
+// A file's bytes in room that is not cleared before the file is read over it
+// (a string's would be, and a large table is megabytes), kept for the next
+// file read into the same object.
+class FileBytes {
+public:
+    std::string_view view() const { return {m_room.get(), m_size}; }
+    std::size_t size() const { return m_size; }
+    char* data() { return m_room.get(); }
+    // Room for `size` bytes, those there were kept; the others are not set.
+    void resize(std::size_t size);
+    void append(const char* bytes, std::size_t count);
+    void clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<char[]> m_room;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, FileBytes& bytes, std::string* reason = nullptr);
 
 // Replaces `path` with `bytes` through a temporary file in the same folder.
 // On false nothing is left behind and an existing file at `path` is untouched.

@@ -302,17 +302,12 @@ const Cell& Grid::OutsideCell() {
     return empty;
 }
 
-Cell& Grid::cellRef(int row, int column) {
-    if (!isValid(row, column)) {
-        // A caller broke the contract; writes go to a scratch cell rather than
-        // past the end of the storage.
-        static thread_local Cell scratch;
-        scratch = Cell{};
-        return scratch;
-    }
-    // The caller writes through the reference.
-    rowsChanged(row, row);
-    return m_cells.write(position(row, column), m_blank);
+Cell& Grid::ScratchCell() {
+    // A caller broke the contract; writes go to a scratch cell rather than
+    // past the end of the storage.
+    static thread_local Cell scratch;
+    scratch = Cell{};
+    return scratch;
 }
 
 void Grid::resetCell(int row, int column) {

@@ -188,7 +188,14 @@ public:
         const Cell* stored = m_cells.find(position(row, column));
         return stored != nullptr ? *stored : m_blank;
     }
-    Cell& cellRef(int row, int column);  // row and column must be valid
+    // Row and column must be valid. Inline: a file's every record is
+    // applied through it.
+    Cell& cellRef(int row, int column) {
+        if (!isValid(row, column)) return ScratchCell();
+        // The caller writes through the reference.
+        rowsChanged(row, row);
+        return m_cells.write(position(row, column), m_blank);
+    }
     // Makes a cell plain again: empty text, default attributes.
     void resetCell(int row, int column);
     // How many cells were written to (the others read as the blank cell).
@@ -327,6 +334,8 @@ private:
 
     // What a read outside the grid gives: a default cell.
     static const Cell& OutsideCell();
+    // Where writes to a cell outside the grid go.
+    static Cell& ScratchCell();
     std::size_t position(int row, int column) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount()) +
                static_cast<std::size_t>(column);

@@ -866,8 +866,8 @@ bool Save(const Grid& grid, const std::string& path, std::string* reason) {
 }
 
 bool Load(Grid& grid, const std::string& path, std::string* reason) {
-    std::string bytes;
-    return ReadFileBytes(path, kMaximumFileSize, bytes, reason) && Decode(bytes, grid, reason);
+    FileBytes bytes;
+    return ReadFileBytes(path, kMaximumFileSize, bytes, reason) && Decode(bytes.view(), grid, reason);
 }
 
 bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows, std::string* reason) {
@@ -877,7 +877,8 @@ bool LoadTexts(Grid& grid, const std::string& path, std::vector<int> rows, std::
 TextsReader::TextsReader(std::vector<int> rows) : m_content{.look = false, .textRows = std::move(rows)} {}
 
 bool TextsReader::load(Grid& grid, const std::string& path, std::string* reason) {
-    return ReadFileBytes(path, kMaximumFileSize, m_bytes, reason) && Decode(m_bytes, grid, m_content, reason);
+    return ReadFileBytes(path, kMaximumFileSize, m_bytes, reason) &&
+           Decode(m_bytes.view(), grid, m_content, reason);
 }
 
 }  // namespace csb::TableFile

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "grid/Grid.h"
 
 namespace csb::TableFile {
@@ -68,7 +69,7 @@ public:
 
 private:
     Content m_content;
-    std::string m_bytes;
+    FileBytes m_bytes;
 };
 
 }  // namespace csb::TableFile
