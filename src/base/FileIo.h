@@ -63,7 +63,8 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
-bool ReadFileBytes(const std::string& path, std::size_t maxBytes, FileBytes& bytes, std::string* reason = nullptr);
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, FileBytes& bytes,
+                   std::string* reason = nullptr);
 
 // Replaces `path` with `bytes` through a temporary file in the same folder.
 // On false nothing is left behind and an existing file at `path` is untouched.
