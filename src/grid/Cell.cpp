@@ -1,5 +1,6 @@
 #include "grid/Cell.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace csb {
@@ -25,6 +26,12 @@ SharedFont::SharedFont() noexcept {
 
 SharedFont::SharedFont(const LogFont& font) : m_node(new Node{font, 1}) {}
 
+void SharedFont::make(const LogFont& font) {
+    Node* made = new Node{font, 1};
+    release();
+    m_node = made;
+}
+
 LogFont& SharedFont::edit() {
     if (m_node->shares > 1) {
         Node* own = new Node{m_node->font, 1};
@@ -34,15 +41,32 @@ LogFont& SharedFont::edit() {
     return m_node->font;
 }
 
+namespace {
+
+// The fonts restyles made lately on this thread. A list is styled row by row
+// as it is entered, each time by a new restyle: they all hand out one record,
+// so that the cells of the list share it and a later pass over them all finds
+// each cell done at a glance.
+const SharedFont& RecentFont(const LogFont& font) {
+    static thread_local std::array<SharedFont, 4> recent;
+    static thread_local std::size_t next = 0;
+    for (const SharedFont& made : recent)
+        if (*made == font) return made;
+    SharedFont& slot = recent[next];
+    next = (next + 1) % recent.size();
+    slot.make(font);
+    return slot;
+}
+
+}  // namespace
+
 void FontRestyle::restyle(SharedFont& font) {
     m_started = true;
     m_from = font;
     LogFont changed = *font;
     m_change(changed);
-    if (changed == *font)
-        m_to = font;
-    else
-        m_to = SharedFont(changed);
+    // Also a font the change leaves as it is: equal records become one.
+    m_to = RecentFont(changed);
     font = m_to;
 }
 

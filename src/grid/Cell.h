@@ -107,6 +107,8 @@ public:
     const LogFont* operator->() const { return &m_node->font; }
     // The record to change, copied first while other cells share it.
     LogFont& edit();
+    // A record of its own holding `font`.
+    void make(const LogFont& font);
     // Whether both are the very same record (not only equal ones).
     bool sharesWith(const SharedFont& other) const { return m_node == other.m_node; }
 
