@@ -63,9 +63,15 @@ std::string CleanText(std::string_view text) {
             out.push_back(c);
             ++i;
         } else {
-            // NextCodePoint passes surrogates and values past U+10FFFF on.
+            // NextCodePoint passes surrogates, values past U+10FFFF and
+            // overlong forms on; an overlong form ("\xC0\x8D") would bring a
+            // carriage return or a zero byte back in.
+            const std::size_t start = i;
             const char32_t cp = NextCodePoint(text, i);
-            AppendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? U'\uFFFD' : cp);
+            const std::size_t length = i - start;
+            const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+            const bool character = cp >= smallest && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+            AppendUtf8(out, character ? cp : U'\uFFFD');
         }
     }
     return out;
