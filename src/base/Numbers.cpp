@@ -176,14 +176,24 @@ std::string_view DecimalPrefix(std::string_view s) {
     return s.substr(start, i - start);
 }
 
-// Reads a folded text's decimal prefix; beyond the range of a double
-// ("1e999") is no amount at all.
-double ReadDecimal(std::string_view folded) {
+// What a folded text's decimal prefix reads as (beyond the range of a double,
+// "1e999", is no amount at all), and whether that prefix is the whole text,
+// white space around it aside.
+NumberReading ReadFolded(std::string_view folded) {
     const std::string_view prefix = DecimalPrefix(folded);
-    if (prefix.empty()) return 0;
+    NumberReading reading;
+    if (prefix.empty()) return reading;  // no number at all
     const double value = ReadDouble(prefix);
-    return std::isinf(value) ? 0 : value;
+    // Beyond the range of a double: read as 0, which is not what was typed.
+    if (std::isinf(value)) return reading;
+    reading.value = value;
+    std::size_t rest = static_cast<std::size_t>(prefix.data() - folded.data()) + prefix.size();
+    while (rest < folded.size() && IsCSpace(folded[rest])) ++rest;
+    reading.whole = rest == folded.size();
+    return reading;
 }
+
+double ReadDecimal(std::string_view folded) { return ReadFolded(folded).value; }
 
 }  // namespace
 
@@ -213,20 +223,9 @@ double ToNumber(std::string_view text) {
 }
 
 NumberReading ReadNumber(std::string_view text) {
-    const std::string folded = FoldFullWidth(text);
-    // The very prefix ToNumber reads: "0x10" or "inf" is read as 0 from its
+    // The very reading ToNumber makes: "0x10" or "inf" is read as 0 from its
     // decimal prefix, so it is no more wholly a number than "5o" is.
-    const std::string_view prefix = DecimalPrefix(folded);
-    NumberReading reading;
-    if (prefix.empty()) return reading;  // no number at all
-    const double value = ReadDouble(prefix);
-    // Beyond the range of a double: read as 0, which is not what was typed.
-    if (std::isinf(value)) return reading;
-    reading.value = value;
-    std::size_t rest = static_cast<std::size_t>(prefix.data() - folded.data()) + prefix.size();
-    while (rest < folded.size() && IsCSpace(folded[rest])) ++rest;
-    reading.whole = rest == folded.size();
-    return reading;
+    return ReadFolded(FoldFullWidth(text));
 }
 
 int ToInteger(std::string_view text) {

@@ -16,6 +16,7 @@
 #include "pagekit/Instructions.h"
 #include "pagekit/PrintCommand.h"
 #include "pagekit/StoredWidths.h"
+#include "pagekit/StyleSettings.h"
 #include "pagekit/WorkbookExport.h"
 #include "pagekit/texts.h"
 #include "reportpage/ReportLayout.h"
@@ -210,17 +211,12 @@ bool ReportPage::makeReport(const Kind& kind) {
     m_report.setText(last, kFeeColumn, kind.feeTotalPrefix + ToText(totals[3]) + yuan);
     m_report.setText(last, 5, "=" + ToText(totals[4]) + yuan);
 
-    // The fixed look, in one pass over the cells: the font, centred, and
-    // the remarks in red.
-    FontRestyle reportFont([](LogFont& font) {
-        font.height = -kReportFontSize;
-        font.faceName = kReportFace;
-        font.weight = 700;
-    });
+    // The fixed look, in one pass over the cells: the lists' bold centred
+    // style in the report's own font, and the remarks in red.
+    StyleFontWriter reportLook(StoredStyle{kReportFontSize, kReportFace, {}});
     m_report.updateCells(0, 0, m_report.rowCount(), m_report.columnCount(),
-                         [&reportFont](Cell& cell, int column) {
-                             reportFont(cell.font);
-                             cell.format = fmt::Centered;
+                         [&reportLook](Cell& cell, int column) {
+                             reportLook(cell);
                              if (column == reportcol::kRemark) cell.textColor = kRed;
                          });
     m_report.setCurrentCell(last, m_report.columnCount() - 1);
