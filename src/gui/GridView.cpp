@@ -26,6 +26,12 @@ namespace csb::gui {
 
 namespace {
 
+// The event that runs a view's layout pass after a burst of changes.
+QEvent::Type LayoutPassEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 // A column border can be grabbed this many pixels either side of it.
 constexpr int kGrabDistance = 3;
 using paint::HorizontalAlignment;
@@ -178,18 +184,19 @@ void GridView::modelChanged() {
     syncEditor();
     viewport()->update();
     // Scroll ranges and the visible-cursor check run once after a burst of
-    // changes (a recalculation writes hundreds of cells).
+    // changes (a recalculation writes hundreds of cells), ahead of the
+    // repaint the changes asked for: that paints the scroll bars the cells
+    // need, not the ones they needed before.
     if (!m_layoutPending) {
         m_layoutPending = true;
-        QMetaObject::invokeMethod(
-            this, [this] { layoutPass(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(LayoutPassEvent()), Qt::HighEventPriority);
     }
 }
 
 void GridView::layoutPass() {
     m_layoutPending = false;
     ensureGeometry();
-    updateScrollBars();
+    settleScrollBars();
     // Rows added at the end (a line added to a list, a report made) are what
     // the clerk looks for next: the last row comes into view, and the rows
     // above it with it.
@@ -310,6 +317,20 @@ void GridView::updateScrollBars() {
     horizontalScrollBar()->setSingleStep(20);
 }
 
+void GridView::settleScrollBars() {
+    // Qt shows or hides a bar for a new range only from a queued call, so a
+    // repaint already waiting would paint the bars of the old ranges. Setting
+    // the policy (the same one) lays the bars out now. A bar shown or hidden
+    // changes the room the other bar measures: twice settles both.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize room = viewport()->size();
+        updateScrollBars();
+        if (!isVisible()) return;
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (viewport()->size() == room) return;
+    }
+}
+
 void GridView::ensureCellVisible(int row, int col) {
     if (!m_grid.isValid(row, col)) return;
     ensureRowVisible(row);
@@ -356,7 +377,7 @@ QSize GridView::sizeHint() const {
 
 void GridView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    settleScrollBars();
     placeEditor();
 }
 
@@ -517,6 +538,10 @@ bool GridView::focusNextPrevChild(bool) {
 }
 
 bool GridView::event(QEvent* event) {
+    if (event->type() == LayoutPassEvent()) {
+        if (m_layoutPending) layoutPass();
+        return true;
+    }
     // Keys that mean something in a grid must not be taken by a window shortcut.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);

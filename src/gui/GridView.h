@@ -114,6 +114,8 @@ private:
     void layoutPass();
     void ensureGeometry() const;
     void updateScrollBars();
+    // The ranges and the bars they need, shown or hidden now.
+    void settleScrollBars();
     void ensureCellVisible(int row, int col);
     void ensureRowVisible(int row);
     void ensureColumnVisible(int col);

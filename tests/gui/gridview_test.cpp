@@ -50,6 +50,7 @@ private slots:
     void geometryOfHiddenMergedAndFrozenCells();
     void chineseTextRenders();
     void addedRowsAndTheCursorScrollIntoView();
+    void scrollBarsShowOnlyWhileTheCellsNeedThem();
     void textTooWideShrinksThenIsCutAtItsEnd();
     void paperCellsFitTheirTextsAtThePapersScale();
     void wideTextAndNotesBecomeTooltips();
@@ -537,6 +538,49 @@ void GridViewTest::addedRowsAndTheCursorScrollIntoView() {
     m_grid->setCurrentCell(last, 3);
     m_grid->clearCurrentCell();
     QTRY_VERIFY(rowShows(last));
+}
+
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Columns exactly as wide as the viewport: a horizontal bar is needed only
+// while a vertical one takes its room, and goes with it. A change that makes
+// a bar unneeded hides it before the repaint it asked for.
+void GridViewTest::scrollBarsShowOnlyWhileTheCellsNeedThem() {
+    QScrollBar* across = m_view->horizontalScrollBar();
+    QScrollBar* down = m_view->verticalScrollBar();
+    const int room = m_view->viewport()->width();
+    m_grid->setColumnWidth(3, room - 300);
+    QTRY_VERIFY(!across->isVisible());
+
+    for (int i = 0; i < 30; ++i) m_grid->appendRow();
+    QTRY_VERIFY(down->isVisible());
+    QTRY_VERIFY(across->isVisible());
+
+    m_grid->setRowCount(6);
+    QTRY_VERIFY(!down->isVisible());
+    QTRY_VERIFY(!across->isVisible());
+    QCOMPARE(across->maximum(), 0);
+    QCOMPARE(m_view->viewport()->width(), room);
+
+    m_grid->setColumnWidth(3, room - 250);
+    QTRY_VERIFY(across->isVisible());
+    QTest::qWait(50);
+    PaintCounter barPaints;
+    PaintCounter cellPaints;
+    across->installEventFilter(&barPaints);
+    m_view->viewport()->installEventFilter(&cellPaints);
+    m_grid->setColumnWidth(3, room - 300);
+    QTRY_VERIFY(cellPaints.paints > 0);
+    QTest::qWait(50);
+    QVERIFY(!across->isVisible());
+    QCOMPARE(barPaints.paints, 0);
 }
 
 void GridViewTest::textTooWideShrinksThenIsCutAtItsEnd() {

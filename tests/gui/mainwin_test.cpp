@@ -58,6 +58,7 @@ private slots:
     void exportButtonsWriteTheirPagesGrids();
     void saveDialogForAWorkbook();
     void listsStretchWithTheWindow();
+    void theFirstPaintHasNoScrollBarTheListsDoNotNeed();
     void closingAsksWhileAListIsUnsaved();
     void questionBoxGivesTheAnswerChosen();
     void fileDialogStartsInTheFolderAsked();
@@ -394,6 +395,32 @@ void MainWinTest::listsStretchWithTheWindow() {
         for (const Placed& p : placed)
             if (p.widget->isVisible()) QCOMPARE(placeOf(p.widget), p.design);
     }
+}
+
+// The lists get their columns after the window is shown; a bar the columns
+// needed before that must not be painted, not even once.
+void MainWinTest::theFirstPaintHasNoScrollBarTheListsDoNotNeed() {
+    m_window.reset();
+    m_bench = std::make_unique<csb::Workbench>(*m_settings, *m_desktop);
+    m_window = std::make_unique<MainWin>(*m_bench);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } barPaints, windowPaints;
+    const QList<QScrollBar*> bars = m_window->findChildren<QScrollBar*>();
+    QVERIFY(!bars.isEmpty());
+    for (QScrollBar* bar : bars) bar->installEventFilter(&barPaints);
+    m_window->installEventFilter(&windowPaints);
+    m_window->show();
+    m_window->start(42);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(windowPaints.paints > 0);
+    QTest::qWait(50);
+    for (QScrollBar* bar : bars) QVERIFY2(!bar->isVisible(), qPrintable(bar->parent()->parent()->objectName()));
+    QCOMPARE(barPaints.paints, 0);
 }
 
 void MainWinTest::closingAsksWhileAListIsUnsaved() {
