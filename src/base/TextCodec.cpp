@@ -41,11 +41,36 @@ Code FourByteCode(std::uint32_t number) {
            (0x81 + number / 10 % 126) << 8 | (0x30 + number % 10);
 }
 
-// Built once from the committed tables: decoding a two-byte code and encoding
-// a character of the Basic Multilingual Plane are single look-ups.
+// The code point of the well-formed UTF-8 character at p and its length. Only
+// for the committed table, which the compiler has already seen whole.
+constexpr char32_t TableCharacter(const char* p, std::size_t& length) {
+    const auto byte = [p](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(p[i])); };
+    const char32_t lead = byte(0);
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    if (lead < 0xE0) {
+        length = 2;
+        return (lead & 0x1F) << 6 | (byte(1) & 0x3F);
+    }
+    if (lead < 0xF0) {
+        length = 3;
+        return (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    }
+    length = 4;
+    return (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+}
+
+// Built once from the committed tables, at the first conversion (every start
+// of the program makes one): decoding a two-byte code and encoding a character
+// of the Basic Multilingual Plane that has one are single look-ups; the rarer
+// four-byte codes are found among their runs.
 struct Tables {
     std::array<char32_t, kTwoByteCount> twoByte{};
-    std::array<Code, 0x10000> bmp{};
+    // The two-byte code of each character of the Basic Multilingual Plane, 0
+    // for none (ASCII stands for itself).
+    std::array<std::uint16_t, 0x10000> bmp{};
     // Characters past U+FFFF that have a two-byte code, sorted.
     std::array<std::pair<char32_t, Code>, 8> supplementaryTwoByte{};
     std::size_t supplementaryTwoByteCount = 0;
@@ -53,34 +78,36 @@ struct Tables {
     std::array<FourByteRun, std::size(kFourByteRuns)> runsByCharacter{};
 
     Tables() {
-        const std::string_view characters(kTwoByteCharacters, sizeof kTwoByteCharacters - 1);
-        std::size_t pos = 0;
-        for (std::size_t i = 0; i < kTwoByteCount; ++i) twoByte[i] = NextCodePoint(characters, pos);
+        const char* p = kTwoByteCharacters;
+        for (std::size_t i = 0; i < kTwoByteCount; ++i) {
+            std::size_t length = 0;
+            const char32_t c = TableCharacter(p, length);
+            p += length;
+            twoByte[i] = c;
+            const std::size_t trail = i % kTrailsPerLead;
+            const Code code = (0x81 + i / kTrailsPerLead) << 8 | (trail < 63 ? 0x40 + trail : 0x41 + trail);
+            if (c < 0x10000)
+                bmp[c] = static_cast<std::uint16_t>(code);
+            else if (supplementaryTwoByteCount < supplementaryTwoByte.size())
+                supplementaryTwoByte[supplementaryTwoByteCount++] = {c, code};
+        }
+        std::sort(supplementaryTwoByte.begin(), supplementaryTwoByte.begin() + supplementaryTwoByteCount);
         std::copy(std::begin(kFourByteRuns), std::end(kFourByteRuns), runsByCharacter.begin());
         std::sort(runsByCharacter.begin(), runsByCharacter.end(),
                   [](const FourByteRun& a, const FourByteRun& b) { return a.first < b.first; });
-        for (const FourByteRun& run : kFourByteRuns)
-            for (std::uint32_t k = 0; k < run.count && run.first + k < 0x10000; ++k)
-                bmp[run.first + k] = FourByteCode(run.index + k);
-        // A two-byte code wins over a four-byte one for the same character.
-        for (std::size_t i = 0; i < kTwoByteCount; ++i) {
-            const std::size_t trail = i % kTrailsPerLead;
-            const Code code = (0x81 + i / kTrailsPerLead) << 8 | (trail < 63 ? 0x40 + trail : 0x41 + trail);
-            if (twoByte[i] < 0x10000)
-                bmp[twoByte[i]] = code;
-            else if (supplementaryTwoByteCount < supplementaryTwoByte.size())
-                supplementaryTwoByte[supplementaryTwoByteCount++] = {twoByte[i], code};
-        }
-        std::sort(supplementaryTwoByte.begin(), supplementaryTwoByte.begin() + supplementaryTwoByteCount);
-        for (char32_t c = 0; c < 0x80; ++c) bmp[c] = c;
+        for (char32_t c = 0; c < 0x80; ++c) bmp[c] = static_cast<std::uint16_t>(c);
     }
 
+    // A two-byte code wins over a four-byte one for the same character.
     Code encode(char32_t c) const {
-        if (c < 0x10000) return bmp[c];
-        const auto* end = supplementaryTwoByte.begin() + supplementaryTwoByteCount;
-        const auto* two =
-            std::lower_bound(supplementaryTwoByte.begin(), end, std::pair<char32_t, Code>(c, 0));
-        if (two != end && two->first == c) return two->second;
+        if (c < 0x10000) {
+            if (const Code two = bmp[c]; two != kNoCode) return two;
+        } else {
+            const auto* end = supplementaryTwoByte.begin() + supplementaryTwoByteCount;
+            const auto* two =
+                std::lower_bound(supplementaryTwoByte.begin(), end, std::pair<char32_t, Code>(c, 0));
+            if (two != end && two->first == c) return two->second;
+        }
         auto run = std::upper_bound(runsByCharacter.begin(), runsByCharacter.end(), c,
                                     [](char32_t value, const FourByteRun& r) { return value < r.first; });
         if (run == runsByCharacter.begin()) return kNoCode;
@@ -257,7 +284,9 @@ size_t Utf8SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-bool IsAscii(std::string_view text) { return AsciiPrefix(text.data(), text.data() + text.size()) == text.size(); }
+bool IsAscii(std::string_view text) {
+    return AsciiPrefix(text.data(), text.data() + text.size()) == text.size();
+}
 
 std::string ToGbk(std::string_view utf8) {
     // A character never takes more than twice its UTF-8 bytes in GB18030.

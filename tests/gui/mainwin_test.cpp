@@ -419,7 +419,8 @@ void MainWinTest::theFirstPaintHasNoScrollBarTheListsDoNotNeed() {
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(windowPaints.paints > 0);
     QTest::qWait(50);
-    for (QScrollBar* bar : bars) QVERIFY2(!bar->isVisible(), qPrintable(bar->parent()->parent()->objectName()));
+    for (QScrollBar* bar : bars)
+        QVERIFY2(!bar->isVisible(), qPrintable(bar->parent()->parent()->objectName()));
     QCOMPARE(barPaints.paints, 0);
 }
 
