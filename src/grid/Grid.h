@@ -196,6 +196,9 @@ public:
         rowsChanged(row, row);
         return m_cells.write(position(row, column), m_blank);
     }
+    // A cell of a grid being filled before anything watches it (a file being
+    // read): the row and column were checked already, and no change is raised.
+    Cell& fillCell(int row, int column) { return m_cells.write(position(row, column), m_blank); }
     // Makes a cell plain again: empty text, default attributes.
     void resetCell(int row, int column);
     // How many cells were written to (the others read as the blank cell).

@@ -307,9 +307,11 @@ private:
     bool readMerges();
     bool readCells();
     bool readAttributes();
+    bool checkAttributes();
+    bool failAsChecked();
     bool readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what);
     bool checkList(std::int32_t count, std::size_t recordSize, const char* what);
-    void applyRecords();
+    bool applyRecords();
 
     // Where a list of records starts in the file, and how many it holds.
     struct List {
@@ -329,6 +331,7 @@ private:
     // before any of them is applied.
     List m_cellList;
     std::array<List, 8> m_attributeLists;
+    std::size_t m_attributesStart = 0;
     FontRecords m_fonts;
     // A load of some rows' texts: those rows, and where their cell records start.
     std::vector<unsigned char> m_wantedRows;  // 1 for each row asked for; empty for none
@@ -343,10 +346,8 @@ bool Parser::run(std::size_t fileSize) {
     m_in.take(4);  // two reserved 16-bit fields
     if (m_version < 1 || m_version > kVersion)
         return fail(tabletext::kVersion + std::to_string(m_version) + tabletext::kVersionEnd);
-    if (!(readSettings() && readSizes() && readEditors() && readMerges() && readCells() && readAttributes()))
-        return false;
-    applyRecords();
-    return true;
+    return readSettings() && readSizes() && readEditors() && readMerges() && readCells() &&
+           readAttributes() && applyRecords();
 }
 
 bool Parser::readSettings() {
@@ -558,7 +559,33 @@ bool Parser::checkList(std::int32_t count, std::size_t recordSize, const char* w
     return true;
 }
 
+// The attribute lists, and the rules after them.
 bool Parser::readAttributes() {
+    m_attributesStart = m_in.position();
+    // Lists that are not applied are checked here, record by record.
+    if (!m_content.look) return checkAttributes();
+    // Lists that are applied have each record checked as it is applied (so
+    // that their megabytes are read once): here only their room.
+    const std::size_t sizes[] = {kFontRecordSize,  kValueRecordSize, kValueRecordSize, kValueRecordSize,
+                                 kValueRecordSize, kValueRecordSize, kValueRecordSize, kValueRecordSize};
+    const Counts& n = m_counts;
+    const std::int32_t counts[] = {n.fonts,      n.backgrounds, n.textColors, n.formats,
+                                   n.attributeA, n.margins,     n.flagB,      n.states};
+    for (std::size_t k = 0; k < m_attributeLists.size(); ++k) {
+        const std::size_t room = static_cast<std::size_t>(counts[k]) * sizes[k];
+        if (counts[k] < 0 || m_in.left() < room) return failAsChecked();
+        m_attributeLists[k] = {m_in.position(), counts[k]};
+        m_in.skip(room);
+    }
+    if (!readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) ||
+        !readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart))
+        return failAsChecked();
+    return true;
+}
+
+// Every attribute record checked in file order, then the rules: what a load
+// that applies nothing of them checks, and the order its faults are told in.
+bool Parser::checkAttributes() {
     const Counts& n = m_counts;
     const std::size_t v = kValueRecordSize;
     const struct {
@@ -581,32 +608,45 @@ bool Parser::readAttributes() {
            readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart);
 }
 
-void Parser::applyRecords() {
+// A fault found while the lists were applied is told as the check of every
+// record tells it, which finds the first fault in file order: a whole load
+// and a load of some texts refuse a file for the same reason. The grid being
+// filled is thrown away with the fault.
+bool Parser::failAsChecked() {
+    m_in = ByteReader(m_bytes);
+    m_in.skip(m_attributesStart);
+    m_grid.rulesA().clear();
+    m_grid.rulesB().clear();
+    // The check finds every fault the records' application finds; should it
+    // not, the file is still refused.
+    if (checkAttributes()) return fail(std::string(tabletext::kDamaged) + tabletext::kRecordOutside);
+    return false;
+}
+
+bool Parser::applyRecords() {
     // Every list sets its own part of a cell, so only the order within a list
     // matters (a later record for the same cell wins). The lists are applied
     // together a band of rows at a time, each list paused at its first record
     // beyond the band: the cells of a band are written while they are in the
     // cache, instead of once per list over the whole grid.
-    constexpr std::int32_t kBand = 128;
+    constexpr std::uint32_t kBand = 128;
     struct Cursor {
-        ByteReader in;
-        std::int32_t left;
+        ByteReader in{std::string_view()};
+        std::int32_t left = 0;
+        // The next record's row; a negative one reads as beyond every band.
+        std::uint32_t nextRow() const { return static_cast<std::uint32_t>(in.peekI32()); }
     };
+    // The cell records were checked whole by readCells().
     Cursor cells{ByteReader(m_bytes.substr(m_cellList.start)), m_cellList.count};
-    // The attribute lists were checked whole; a load without the look skips them.
-    std::vector<Cursor> attributes;
-    if (m_content.look)
-        for (const List& list : m_attributeLists)
-            attributes.push_back({ByteReader(m_bytes.substr(list.start)), list.count});
     const auto applyCell = [this](ByteReader& in) {
         const std::int32_t row = in.i32();
         const std::int32_t column = in.i32();
-        Cell& cell = m_grid.cellRef(row, column);
+        Cell& cell = m_grid.fillCell(row, column);
         const std::size_t length = m_version >= 6 ? static_cast<std::size_t>(in.i32()) : kOldTextField;
         cell.text = in.text(length);
         cell.checkState = in.i32();
         const auto pictureSize = static_cast<std::size_t>(in.i32());
-        cell.picture.assign(in.take(pictureSize));
+        if (pictureSize > 0 || !cell.picture.empty()) cell.picture.assign(in.take(pictureSize));
     };
     if (!m_content.textRows.empty()) {
         // Some rows' texts: their records, in file order.
@@ -616,34 +656,54 @@ void Parser::applyRecords() {
         }
         cells.left = 0;
     }
+    // The attribute lists a load without the look neither applies nor needs.
+    std::array<Cursor, 8> attributes{};
+    const std::size_t lists = m_content.look ? attributes.size() : 0;
+    for (std::size_t k = 0; k < lists; ++k)
+        attributes[k] = {ByteReader(m_bytes.substr(m_attributeLists[k].start)), m_attributeLists[k].count};
 
-    for (std::int32_t end = kBand;; end = end > m_rows - kBand ? m_rows : end + kBand) {
-        while (cells.left > 0 && cells.in.peekI32() < end) {
+    // Each attribute record is checked as it is applied: its row by the band
+    // it falls in (a row outside the grid falls in none and is left over),
+    // its column here.
+    const auto columns = static_cast<std::uint32_t>(m_columns);
+    bool outside = false;
+    const auto drain = [&](Cursor& list, std::uint32_t end, auto&& apply) {
+        ByteReader& r = list.in;
+        while (list.left > 0 && list.nextRow() < end) {
+            const std::int32_t row = r.i32();
+            const std::int32_t column = r.i32();
+            if (static_cast<std::uint32_t>(column) >= columns) {
+                outside = true;
+                return;
+            }
+            --list.left;
+            apply(r, m_grid.fillCell(row, column));
+        }
+    };
+    const auto rows = static_cast<std::uint32_t>(m_rows);
+    std::uint32_t end = 0;
+    do {
+        end = std::min(end + kBand, rows);
+        while (cells.left > 0 && cells.nextRow() < end) {
             --cells.left;
             applyCell(cells.in);
         }
-        for (std::size_t k = 0; k < attributes.size(); ++k) {
-            Cursor& list = attributes[k];
-            ByteReader& r = list.in;
-            while (list.left > 0 && r.peekI32() < end) {
-                --list.left;
-                const std::int32_t row = r.i32();
-                const std::int32_t column = r.i32();
-                Cell& c = m_grid.cellRef(row, column);
-                switch (k) {
-                case 0: m_fonts.read(r, c.font); break;
-                case 1: c.background = r.u32(); break;
-                case 2: c.textColor = r.u32(); break;
-                case 3: c.format = r.u32(); break;
-                case 4: c.attributeA = r.i32(); break;
-                case 5: c.margin = r.i32(); break;
-                case 6: c.flagB = r.i32(); break;
-                default: c.state = r.u32(); break;
-                }
-            }
+        if (lists > 0) {
+            auto& [fonts, backgrounds, textColors, formats, attributeA, margins, flagB, states] = attributes;
+            drain(fonts, end, [this](ByteReader& r, Cell& c) { m_fonts.read(r, c.font); });
+            drain(backgrounds, end, [](ByteReader& r, Cell& c) { c.background = r.u32(); });
+            drain(textColors, end, [](ByteReader& r, Cell& c) { c.textColor = r.u32(); });
+            drain(formats, end, [](ByteReader& r, Cell& c) { c.format = r.u32(); });
+            drain(attributeA, end, [](ByteReader& r, Cell& c) { c.attributeA = r.i32(); });
+            drain(margins, end, [](ByteReader& r, Cell& c) { c.margin = r.i32(); });
+            drain(flagB, end, [](ByteReader& r, Cell& c) { c.flagB = r.i32(); });
+            drain(states, end, [](ByteReader& r, Cell& c) { c.state = r.u32(); });
+            if (outside) return failAsChecked();
         }
-        if (end >= m_rows) break;
-    }
+    } while (end < rows);
+    for (std::size_t k = 0; k < lists; ++k)
+        if (attributes[k].left > 0) return failAsChecked();
+    return true;
 }
 
 bool Parser::readRules(std::int32_t count, std::vector<RuleRecord>& rules, const char* what) {
@@ -715,7 +775,8 @@ void EncodePieces(const Grid& grid, EncodedFile& file) {
                 *p++ = '\0';
                 StoreU32(p, static_cast<std::uint32_t>(cell.checkState));
                 StoreU32(p + 4, static_cast<std::uint32_t>(cell.picture.size()));
-                if (!cell.picture.empty()) std::memcpy(p + 8, cell.picture.view().data(), cell.picture.size());
+                if (!cell.picture.empty())
+                    std::memcpy(p + 8, cell.picture.view().data(), cell.picture.size());
             }
             // Neighbouring cells nearly always share a font: whether it
             // differs from the default, and its record, are made once and
@@ -733,14 +794,16 @@ void EncodePieces(const Grid& grid, EncodedFile& file) {
                 lastFontKnown = true;
             }
             if (lastFontDiffers)
-                std::memcpy(fonts.add(r, c, lastFontRecord.size()), lastFontRecord.data(), lastFontRecord.size());
+                std::memcpy(fonts.add(r, c, lastFontRecord.size()), lastFontRecord.data(),
+                            lastFontRecord.size());
             if (cell.background != kDefaultColor && cell.background != s.defaultBackground)
                 backgrounds.addValue(r, c, cell.background);
             if (cell.textColor != kDefaultColor && cell.textColor != s.defaultTextColor)
                 textColors.addValue(r, c, cell.textColor);
             if (cell.format != fmt::Default) formats.addValue(r, c, cell.format);
             if (cell.attributeA != 0) attributeA.addValue(r, c, static_cast<std::uint32_t>(cell.attributeA));
-            if (cell.margin != kDefaultMargin) margins.addValue(r, c, static_cast<std::uint32_t>(cell.margin));
+            if (cell.margin != kDefaultMargin)
+                margins.addValue(r, c, static_cast<std::uint32_t>(cell.margin));
             if (cell.flagB != 0) flagB.addValue(r, c, std::uint32_t{1});
             // Where the cursor and the selection stand belongs to the screen,
             // not to the document: a saved file has neither.
@@ -834,7 +897,9 @@ std::string Encode(const Grid& grid) {
     return bytes;
 }
 
-bool Decode(std::string_view bytes, Grid& grid, std::string* reason) { return Decode(bytes, grid, Content{}, reason); }
+bool Decode(std::string_view bytes, Grid& grid, std::string* reason) {
+    return Decode(bytes, grid, Content{}, reason);
+}
 
 bool Decode(std::string_view bytes, Grid& grid, const Content& content, std::string* reason) {
     // The file is read into a fresh grid, which replaces the target's content

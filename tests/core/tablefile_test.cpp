@@ -675,6 +675,27 @@ TEST_F(TableFileTest, RefusedFilesLeaveTheGridAsItWas) {
              h.lists[States][0].column = 3;
              return h.build();
          }()},
+        {"text colour on a negative row",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.lists[TextColors][0].row = -1;
+             return h.build();
+         }()},
+        // Two faults: the first in file order is the one told.
+        {"state past the grid after a font past it",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.lists[Fonts][0].row = 9;
+             h.lists[States][0].column = 7;
+             return h.build();
+         }()},
+        {"font past the grid in a file that ends early",
+         [] {
+             HandFile h = SmallSheet(6);
+             h.lists[Fonts][0].row = 9;
+             const std::string f = h.build();
+             return f.substr(0, f.size() - 1);
+         }()},
         {"editor with a million items",
          [] {
              HandFile h = SmallSheet(6);
