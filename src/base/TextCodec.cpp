@@ -285,7 +285,26 @@ size_t Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 bool IsAscii(std::string_view text) {
-    return AsciiPrefix(text.data(), text.data() + text.size()) == text.size();
+    // Cells hold short texts: their bytes are tested a word at a time, the
+    // last few as two words that may overlap, not one by one.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kHighBits) return false;
+    }
+    std::uint32_t bits = 0;
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        bits = head | tail;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) bits |= static_cast<unsigned char>(p[i]);
+    }
+    return (bits & static_cast<std::uint32_t>(kHighBits)) == 0;
 }
 
 std::string ToGbk(std::string_view utf8) {
@@ -304,6 +323,13 @@ std::string FromGbk(std::string_view gbk) {
         out = PutUtf8(out, c);
         return used;
     });
+}
+
+void AssignFromGbk(std::string& utf8, std::string_view gbk) {
+    if (IsAscii(gbk))
+        utf8.assign(gbk);
+    else
+        utf8 = FromGbk(gbk);
 }
 
 std::size_t GbkLength(std::string_view utf8) {

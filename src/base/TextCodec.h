@@ -15,6 +15,8 @@ std::string ToGbk(std::string_view utf8);
 // GBK/GB18030 bytes -> UTF-8. A byte sequence that is not valid GB18030
 // becomes U+FFFD, one per undecodable byte.
 std::string FromGbk(std::string_view gbk);
+// The same into a string that keeps its room (a cell's text being replaced).
+void AssignFromGbk(std::string& utf8, std::string_view gbk);
 
 // Number of GBK bytes the text takes on disk.
 std::size_t GbkLength(std::string_view utf8);

@@ -208,6 +208,7 @@ public:
     // A fixed-size field read up to its first zero byte.
     std::string_view field(std::size_t size) { return UpToZero(take(size)); }
     std::string text(std::size_t size) { return FromGbk(field(size)); }
+    void text(std::size_t size, std::string& utf8) { AssignFromGbk(utf8, field(size)); }
 
 private:
     std::string_view m_bytes;
@@ -643,7 +644,7 @@ bool Parser::applyRecords() {
         const std::int32_t column = in.i32();
         Cell& cell = m_grid.fillCell(row, column);
         const std::size_t length = m_version >= 6 ? static_cast<std::size_t>(in.i32()) : kOldTextField;
-        cell.text = in.text(length);
+        in.text(length, cell.text);
         cell.checkState = in.i32();
         const auto pictureSize = static_cast<std::size_t>(in.i32());
         if (pictureSize > 0 || !cell.picture.empty()) cell.picture.assign(in.take(pictureSize));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,22 @@ TEST(TextCodec, RecognisesWellFormedUtf8) {
     // GBK bytes of 客户, a cut character, an overlong slash, a surrogate.
     for (const char* bad : {"\xBF\xCD\xBB\xA7", "\xE5\xAE", "\xC0\xAF", "\xED\xA0\x80"})
         EXPECT_FALSE(IsValidUtf8(bad));
+}
+
+// Every length a cell's text has, with one byte above 0x7F at every place
+// (and inside a longer buffer, so a read past the text would be seen).
+TEST(TextCodec, IsAsciiFindsAHighByteAnywhere) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+        std::string buffer(length + 8, '\x80');
+        std::fill_n(buffer.begin(), length, 'a');
+        const std::string_view text(buffer.data(), length);
+        EXPECT_TRUE(IsAscii(text)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            buffer[at] = '\xB2';
+            EXPECT_FALSE(IsAscii(text)) << length << " " << at;
+            buffer[at] = 'a';
+        }
+    }
 }
 
 TEST(TextCodec, CutsByGbkBytesAtCharacterBoundaries) {
