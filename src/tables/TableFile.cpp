@@ -328,8 +328,8 @@ private:
     std::int32_t m_version = 0;
     std::int32_t m_rows = 0, m_columns = 0;
     Counts m_counts;
-    // The cell list and the attribute lists, in file order, checked whole
-    // before any of them is applied.
+    // The cell list, checked whole before any of it is applied, and the
+    // attribute lists, in file order.
     List m_cellList;
     std::array<List, 8> m_attributeLists;
     std::size_t m_attributesStart = 0;
