@@ -326,7 +326,7 @@ void GridView::settleScrollBars() {
         const QSize room = viewport()->size();
         updateScrollBars();
         if (!isVisible()) return;
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
         if (viewport()->size() == room) return;
     }
 }
