@@ -188,8 +188,7 @@ public:
         const Cell* stored = m_cells.find(position(row, column));
         return stored != nullptr ? *stored : m_blank;
     }
-    // Row and column must be valid. Inline: a file's every record is
-    // applied through it.
+    // The cell to write to; row and column must be valid.
     Cell& cellRef(int row, int column) {
         if (!isValid(row, column)) return ScratchCell();
         // The caller writes through the reference.

@@ -307,6 +307,13 @@ private:
     bool readEditors();
     bool readMerges();
     bool readCells();
+    struct AttributeList {
+        std::int32_t count;
+        std::size_t size;
+        const char* what;
+    };
+    std::array<AttributeList, 8> attributeLists() const;
+    bool readAllRules();
     bool readAttributes();
     bool checkAttributes();
     bool failAsChecked();
@@ -560,6 +567,26 @@ bool Parser::checkList(std::int32_t count, std::size_t recordSize, const char* w
     return true;
 }
 
+// The attribute lists in file order: how many records each holds, of what
+// size, and the name a fault in it is told by.
+std::array<Parser::AttributeList, 8> Parser::attributeLists() const {
+    const Counts& n = m_counts;
+    const std::size_t v = kValueRecordSize;
+    return {{{n.fonts, kFontRecordSize, tabletext::kFontPart},
+             {n.backgrounds, v, tabletext::kBackgroundPart},
+             {n.textColors, v, tabletext::kTextColorPart},
+             {n.formats, v, tabletext::kFormatPart},
+             {n.attributeA, v, tabletext::kAttributeAPart},
+             {n.margins, v, tabletext::kMarginPart},
+             {n.flagB, v, tabletext::kFlagBPart},
+             {n.states, v, tabletext::kStatePart}}};
+}
+
+bool Parser::readAllRules() {
+    return readRules(m_counts.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) &&
+           readRules(m_counts.rulesB, m_grid.rulesB(), tabletext::kRulesBPart);
+}
+
 // The attribute lists, and the rules after them.
 bool Parser::readAttributes() {
     m_attributesStart = m_in.position();
@@ -567,46 +594,25 @@ bool Parser::readAttributes() {
     if (!m_content.look) return checkAttributes();
     // Lists that are applied have each record checked as it is applied (so
     // that their megabytes are read once): here only their room.
-    const std::size_t sizes[] = {kFontRecordSize,  kValueRecordSize, kValueRecordSize, kValueRecordSize,
-                                 kValueRecordSize, kValueRecordSize, kValueRecordSize, kValueRecordSize};
-    const Counts& n = m_counts;
-    const std::int32_t counts[] = {n.fonts,      n.backgrounds, n.textColors, n.formats,
-                                   n.attributeA, n.margins,     n.flagB,      n.states};
-    for (std::size_t k = 0; k < m_attributeLists.size(); ++k) {
-        const std::size_t room = static_cast<std::size_t>(counts[k]) * sizes[k];
-        if (counts[k] < 0 || m_in.left() < room) return failAsChecked();
-        m_attributeLists[k] = {m_in.position(), counts[k]};
+    const auto lists = attributeLists();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const std::size_t room = static_cast<std::size_t>(lists[k].count) * lists[k].size;
+        if (lists[k].count < 0 || m_in.left() < room) return failAsChecked();
+        m_attributeLists[k] = {m_in.position(), lists[k].count};
         m_in.skip(room);
     }
-    if (!readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) ||
-        !readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart))
-        return failAsChecked();
-    return true;
+    return readAllRules() || failAsChecked();
 }
 
 // Every attribute record checked in file order, then the rules: what a load
 // that applies nothing of them checks, and the order its faults are told in.
 bool Parser::checkAttributes() {
-    const Counts& n = m_counts;
-    const std::size_t v = kValueRecordSize;
-    const struct {
-        std::int32_t count;
-        std::size_t size;
-        const char* what;
-    } lists[] = {{n.fonts, kFontRecordSize, tabletext::kFontPart},
-                 {n.backgrounds, v, tabletext::kBackgroundPart},
-                 {n.textColors, v, tabletext::kTextColorPart},
-                 {n.formats, v, tabletext::kFormatPart},
-                 {n.attributeA, v, tabletext::kAttributeAPart},
-                 {n.margins, v, tabletext::kMarginPart},
-                 {n.flagB, v, tabletext::kFlagBPart},
-                 {n.states, v, tabletext::kStatePart}};
-    for (std::size_t k = 0; k < m_attributeLists.size(); ++k) {
+    const auto lists = attributeLists();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
         m_attributeLists[k] = {m_in.position(), lists[k].count};
         if (!checkList(lists[k].count, lists[k].size, lists[k].what)) return false;
     }
-    return readRules(n.rulesA, m_grid.rulesA(), tabletext::kRulesAPart) &&
-           readRules(n.rulesB, m_grid.rulesB(), tabletext::kRulesBPart);
+    return readAllRules();
 }
 
 // A fault found while the lists were applied is told as the check of every
