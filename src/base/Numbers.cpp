@@ -355,7 +355,13 @@ double ExtractNumber(std::string_view text) {
         ++count;
     });
     if (count > sizeof digits) return ToNumber(ExtractNumberText(text));
-    return ReadDecimal(std::string_view(digits, count));
+    const std::string_view kept(digits, count);
+    // A total's digits are nearly always a short decimal, read at once. The
+    // kept characters have no white space or exponent, so such a decimal is
+    // its own decimal prefix; without a digit it is no number (0, not -0).
+    if (double value; std::any_of(kept.begin(), kept.end(), IsDigit) && ReadShortDecimal(kept, value))
+        return value;
+    return ReadDecimal(kept);
 }
 
 }  // namespace csb

@@ -239,38 +239,45 @@ std::pair<char32_t, std::size_t> NextCharacter(const Tables& tables, const char*
     return c ? std::pair<char32_t, std::size_t>{c, 4} : kUndecodable;
 }
 
-// Copies runs of ASCII as they are and lets `convertOne` write the character
-// at p (not ASCII) and tell how many input bytes it took, into room for at
-// most maxGrowth output bytes an input byte. A cell's text is short: it is
-// converted on the stack and then takes a string of its own size, which for
-// most needs no allocation at all.
+// Writes `in` converted into `room`, which has room for the longest text the
+// conversion can make of it, and returns how many bytes it wrote. ASCII is
+// copied as it is; `convertOne` writes the character at p (not ASCII) and tells how many
+// input bytes it took. A cell's text is short, with a few letters between
+// its characters: those are copied a byte at a time, which costs less than
+// a call to copy each run.
 template <typename ConvertOne>
-std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
+std::size_t ConvertInto(std::string_view in, char* room, ConvertOne convertOne) {
     const char* p = in.data();
     const char* const end = p + in.size();
-    std::size_t ascii = AsciiPrefix(p, end);
-    if (ascii == in.size()) return std::string(in);
+    const std::size_t ascii = AsciiPrefix(p, end);
+    std::memcpy(room, p, ascii);
+    char* w = room + ascii;
+    p += ascii;
+    if (p == end) return ascii;
     const Tables& tables = GetTables();
-    const auto convert = [&](char* room) {
-        std::memcpy(room, p, ascii);
-        char* w = room + ascii;
-        p += ascii;
-        while (p < end) {
-            if (static_cast<unsigned char>(*p) < 0x80) {
-                ascii = AsciiPrefix(p, end);
-                std::memcpy(w, p, ascii);
-                w += ascii;
-                p += ascii;
-                continue;
-            }
+    while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80)
+            *w++ = *p++;
+        else
             p += convertOne(tables, p, end, w);
-        }
-        return static_cast<std::size_t>(w - room);
-    };
+    }
+    return static_cast<std::size_t>(w - room);
+}
+
+// Cells hold short texts: those are converted on the stack.
+constexpr std::size_t kStackRoom = 256;
+
+// `in` converted (ConvertInto); a text that is ASCII throughout is copied
+// as it is. A short text is converted on the stack and then takes a string
+// of its own size, which for most needs no allocation at all.
+template <typename ConvertOne>
+std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
+    if (IsAscii(in)) return std::string(in);
     const std::size_t most = in.size() * maxGrowth;
-    if (char small[256]; most <= sizeof small) return std::string(small, convert(small));
+    if (char small[kStackRoom]; most <= sizeof small)
+        return std::string(small, ConvertInto(in, small, convertOne));
     std::string out(most, '\0');
-    out.resize(convert(out.data()));
+    out.resize(ConvertInto(in, out.data(), convertOne));
     return out;
 }
 
@@ -316,20 +323,32 @@ std::string ToGbk(std::string_view utf8) {
     });
 }
 
-std::string FromGbk(std::string_view gbk) {
-    // At most three UTF-8 bytes a byte: U+FFFD for one byte, a BMP character for two.
-    return Convert(gbk, 3, [](const Tables& tables, const char* p, const char* end, char*& out) {
-        const auto [c, used] = NextCharacter(tables, p, end);
-        out = PutUtf8(out, c);
-        return used;
-    });
-}
+namespace {
+
+// At most three UTF-8 bytes a byte: U+FFFD for one byte, a BMP character for two.
+constexpr std::size_t kUtf8Growth = 3;
+
+// A lambda, not a function, so that the converters' loops take it inline.
+constexpr auto DecodeOne = [](const Tables& tables, const char* p, const char* end, char*& out) {
+    const auto [c, used] = NextCharacter(tables, p, end);
+    out = PutUtf8(out, c);
+    return used;
+};
+
+}  // namespace
+
+std::string FromGbk(std::string_view gbk) { return Convert(gbk, kUtf8Growth, DecodeOne); }
 
 void AssignFromGbk(std::string& utf8, std::string_view gbk) {
-    if (IsAscii(gbk))
+    // Into the string's own room: a cell's text is replaced without a string
+    // made and freed on the way.
+    if (IsAscii(gbk)) {
         utf8.assign(gbk);
-    else
+    } else if (char small[kStackRoom]; gbk.size() * kUtf8Growth <= sizeof small) {
+        utf8.assign(small, ConvertInto(gbk, small, DecodeOne));
+    } else {
         utf8 = FromGbk(gbk);
+    }
 }
 
 std::size_t GbkLength(std::string_view utf8) {

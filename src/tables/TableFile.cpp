@@ -504,8 +504,29 @@ bool Parser::readCells() {
     const std::size_t size = m_bytes.size();
     std::size_t pos = m_in.position();
     const auto catchUp = [this, &pos] { m_in.skip(pos - m_in.position()); };
-    const unsigned char* const wanted = m_wantedRows.data();
-    for (std::int32_t i = 0; i < m_counts.cells; ++i) {
+    const unsigned char* const wanted = everyRow || m_wantedRows.empty() ? nullptr : m_wantedRows.data();
+    std::int32_t i = 0;
+    // Records of a counted text as a good file has them, each taken with a
+    // few comparisons; the loop after this one goes on from the first record
+    // that is not (or from the first of all in an older file) and tells its
+    // fault exactly.
+    if (counted) {
+        for (; i < m_counts.cells; ++i) {
+            if (size - pos < 12) break;
+            const std::uint32_t row = LoadU32(bytes + pos);
+            const std::uint32_t column = LoadU32(bytes + pos + 4);
+            const auto stored = static_cast<std::int32_t>(LoadU32(bytes + pos + 8));
+            if ((row >= rows) | (column >= columns) | (stored <= 0)) break;
+            // The text, the check state and the picture's size.
+            const std::size_t fixed = static_cast<std::size_t>(stored) + 8;
+            if (size - pos - 12 < fixed) break;
+            const auto pictureSize = static_cast<std::int32_t>(LoadU32(bytes + pos + 12 + fixed - 4));
+            if (pictureSize < 0 || size - pos - 12 - fixed < static_cast<std::size_t>(pictureSize)) break;
+            if (wanted != nullptr && wanted[row] != 0) m_wantedCells.push_back(pos);
+            pos += 12 + fixed + static_cast<std::size_t>(pictureSize);
+        }
+    }
+    for (; i < m_counts.cells; ++i) {
         if (size - pos < 12) {
             catchUp();
             return need(12, tabletext::kCellsPart);
@@ -518,7 +539,7 @@ bool Parser::readCells() {
         if (row >= rows || column >= columns)
             return checkCell(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column),
                              tabletext::kCellPart, i);
-        if (!everyRow && wanted != nullptr && wanted[row] != 0) m_wantedCells.push_back(start);
+        if (wanted != nullptr && wanted[row] != 0) m_wantedCells.push_back(start);
         std::size_t length = kOldTextField;
         if (counted) {
             const auto stored = static_cast<std::int32_t>(LoadU32(bytes + pos));

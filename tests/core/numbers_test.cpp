@@ -196,6 +196,18 @@ TEST(Numbers, NumberExtractionKeepsDigitsPointAndSlash) {
     const std::string many = "=" + std::string(70, '1') + ".5元";
     EXPECT_EQ(ExtractNumber(many), ToNumber(ExtractNumberText(many)));
     EXPECT_DOUBLE_EQ(ExtractNumber(many), 1.111111111111111e69);
+    // Read as the kept text reads, to the bit and the sign of a zero: a sign
+    // or point with no digit, points and slashes where a decimal has none,
+    // and more digits than a short decimal holds.
+    for (const char* text :
+         {"=-元", "=-.元", "=.元", "=.5元", "=5.元", "=-0元", "=1.2.3元", "=1/2元", "=12/元",
+          "=-1234567890.12345元", "=1234567890123456元", "=0.0000000000000000000001元",
+          "=00000000000000000001.5元", "＝－．５元", "-码费-12元"}) {
+        const double expected = ToNumber(ExtractNumberText(text));
+        const double read = ExtractNumber(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " against " << expected;
+    }
 }
 
 TEST(Numbers, ComparisonsUseTheTolerance) {
