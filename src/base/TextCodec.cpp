@@ -241,10 +241,10 @@ std::pair<char32_t, std::size_t> NextCharacter(const Tables& tables, const char*
 
 // Writes `in` converted into `room`, which has room for the longest text the
 // conversion can make of it, and returns how many bytes it wrote. ASCII is
-// copied as it is; `convertOne` writes the character at p (not ASCII) and tells how many
-// input bytes it took. A cell's text is short, with a few letters between
-// its characters: those are copied a byte at a time, which costs less than
-// a call to copy each run.
+// copied as it is; `convertOne` writes the character at p (not ASCII) and
+// tells how many input bytes it took. A cell's text is short, with a few
+// letters between its characters: those are copied a byte at a time, which
+// costs less than a call to copy each run.
 template <typename ConvertOne>
 std::size_t ConvertInto(std::string_view in, char* room, ConvertOne convertOne) {
     const char* p = in.data();
