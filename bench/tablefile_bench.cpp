@@ -108,6 +108,20 @@ void BM_TableLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not a figure of its own, but the floor under BM_TableLoad: what replacing
+// a grid's cells costs with every value already at hand. The grid's 100,000
+// cells are made anew (copied from the same grid) and its old ones freed,
+// with no file read and nothing decoded.
+void BM_TableCells(benchmark::State& state) {
+    const Grid& source = BigGrid();
+    Grid grid = source;
+    for (auto _ : state) {
+        grid.assignContent(Grid(source));
+        benchmark::DoNotOptimize(grid.text(kRows - 1, 9).data());
+    }
+}
+BENCHMARK(BM_TableCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_TableLoad_Baseline(benchmark::State& state) {
     const std::string path = BenchPath("plain-load");
     {
