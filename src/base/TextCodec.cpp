@@ -426,6 +426,22 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
+char32_t NextWellFormedCodePoint(std::string_view utf8, std::size_t& pos) {
+    const char* const p = utf8.data() + pos;
+    if (static_cast<unsigned char>(*p) < 0x80) {
+        ++pos;
+        return static_cast<unsigned char>(*p);
+    }
+    char32_t c;
+    const std::size_t length = DecodeStrict(p, utf8.data() + utf8.size(), c);
+    if (length == 0) {
+        ++pos;
+        return 0xFFFD;
+    }
+    pos += length;
+    return c;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     char buffer[4];
     out.append(buffer, PutUtf8(buffer, cp));

@@ -32,6 +32,10 @@ bool IsValidUtf8(std::string_view bytes);
 // Decodes one UTF-8 character at `pos`; returns its code point and advances
 // pos. An invalid byte gives U+FFFD and advances by one.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
+// The same, strictly: a byte that starts no well-formed character (a stray
+// or overlong byte, a surrogate, a value past U+10FFFF, a cut sequence)
+// gives U+FFFD and advances by one. What it returns is always a character.
+char32_t NextWellFormedCodePoint(std::string_view utf8, std::size_t& pos);
 void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace csb

@@ -58,7 +58,7 @@ constexpr std::array<Range, 17> kWide = {{
 [[maybe_unused]] const std::string& ValidUtf8(const std::string& text, std::string& repaired) {
     if (IsValidUtf8(text)) return text;
     repaired.clear();
-    for (std::size_t pos = 0; pos < text.size();) AppendUtf8(repaired, NextCodePoint(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) AppendUtf8(repaired, NextWellFormedCodePoint(text, pos));
     return repaired;
 }
 
@@ -185,7 +185,8 @@ const XlsxLibrary& Xlsx() {
         void* handle = ::dlopen(CSB_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* why = ::dlerror();
-            lib.failure = std::string(tabletext::kWorkbookLibraryMissing) + (why ? why : CSB_XLSXWRITER_LIBRARY);
+            lib.failure =
+                std::string(tabletext::kWorkbookLibraryMissing) + (why ? why : CSB_XLSXWRITER_LIBRARY);
             return lib;
         }
         const bool bound = Bind(handle, "workbook_new", lib.workbookNew) &&
@@ -195,7 +196,8 @@ const XlsxLibrary& Xlsx() {
                            Bind(handle, "worksheet_write_string", lib.writeString) &&
                            Bind(handle, "worksheet_set_column", lib.setColumn) &&
                            Bind(handle, "workbook_close", lib.close) &&
-                           Bind(handle, "lxw_workbook_free", lib.free) && Bind(handle, "lxw_strerror", lib.strerror);
+                           Bind(handle, "lxw_workbook_free", lib.free) &&
+                           Bind(handle, "lxw_strerror", lib.strerror);
         if (!bound) lib.failure = std::string(tabletext::kWorkbookLibraryMissing) + CSB_XLSXWRITER_LIBRARY;
         return lib;
     }();
@@ -284,8 +286,8 @@ bool Workbook::setText(int row, int column, const std::string& text, std::string
                                 std::to_string(kMaxCellCharacters) + tabletext::kCharacters);
     const std::string& stored = EscapeForSheet(value, escaped);
     const XlsxLibrary& xlsx = Xlsx();
-    const lxw_error error = xlsx.writeString(
-        m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
+    const lxw_error error = xlsx.writeString(m_sheet, static_cast<lxw_row_t>(row),
+                                             static_cast<lxw_col_t>(column), stored.c_str(), m_textFormat);
     if (error != LXW_NO_ERROR)
         return fail(reason, tabletext::kCell + CellAddress(row, column) + "：" + xlsx.strerror(error));
     if (static_cast<std::size_t>(column) >= m_fitted.size()) m_fitted.resize(column + 1, 0.0);

@@ -192,6 +192,11 @@ TEST(Workbook, TextsComeBackAsTheSameTextsInTheTextFormat) {
          "b",
          "a\xEF\xBF\xBD"
          "b"},
+        // Each byte that starts no well-formed character is one: a surrogate,
+        // a character past U+10FFFF and an overlong "/" are not characters.
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF5\x80\x80\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     const int n = static_cast<int>(std::size(cases));
     Grid grid(n, 1);

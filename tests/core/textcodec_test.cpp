@@ -44,6 +44,28 @@ TEST(TextCodec, RecognisesWellFormedUtf8) {
         EXPECT_FALSE(IsValidUtf8(bad));
 }
 
+// Strict decoding: what it gives is always a character, and a byte that
+// starts none is U+FFFD on its own, so the rest is still read.
+TEST(TextCodec, WellFormedCodePointsOnly) {
+    const struct {
+        std::string bytes;
+        std::u32string characters;
+    } cases[] = {
+        {"a客😀", U"a客😀"},
+        {"\xC0\xAF/", U"\uFFFD\uFFFD/"},                    // an overlong slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xE5\xAE", U"\uFFFD\uFFFD"},                      // cut at the end
+        {"\xBF\xCD\xBB\xA7", U"\uFFFD\u037B\uFFFD"},        // GBK bytes of 客户
+        {std::string("\0\x7F", 2), std::u32string(U"\0\x7F", 2)},
+    };
+    for (const auto& c : cases) {
+        std::u32string read;
+        for (std::size_t pos = 0; pos < c.bytes.size();) read += NextWellFormedCodePoint(c.bytes, pos);
+        EXPECT_EQ(read, c.characters) << c.bytes;
+    }
+}
+
 // Every length a cell's text has, with one byte above 0x7F at every place
 // (and inside a longer buffer, so a read past the text would be seen).
 TEST(TextCodec, IsAsciiFindsAHighByteAnywhere) {
