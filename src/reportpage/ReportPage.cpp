@@ -119,6 +119,16 @@ bool ListCalculationFiles(const std::string& folder, std::vector<std::string>& n
     return true;
 }
 
+// A total as the report writes it: its prefix, the number and its unit.
+// Appended in turn: GCC 12 warns falsely (-Wrestrict) about a literal put in
+// front of a temporary string when it inlines that at -O3.
+std::string TotalText(std::string_view prefix, double total, std::string_view unit) {
+    std::string text(prefix);
+    text += ToText(total);
+    text += unit;
+    return text;
+}
+
 // A file name without its last three characters as the file system stores
 // them in GBK (the ".Kv"), cut at a character boundary.
 std::string CustomerName(const std::string& fileName) {
@@ -203,13 +213,13 @@ bool ReportPage::makeReport(const Kind& kind) {
     m_report.appendRow();  // the separator
     m_report.appendRow();
     const int last = m_report.rowCount() - 1;
-    const std::string yuan = reporttext::kYuan;
+    const char* const yuan = reporttext::kYuan;
     m_report.setText(last, 0, reporttext::kTotal);
-    m_report.setText(last, 1, "=" + ToText(totals[0]) + kind.piecesUnit);
-    m_report.setText(last, 2, "=" + ToText(totals[1]) + reporttext::kVolumeUnit);
-    m_report.setText(last, 3, "=" + ToText(totals[2]) + yuan);
-    m_report.setText(last, kFeeColumn, kind.feeTotalPrefix + ToText(totals[3]) + yuan);
-    m_report.setText(last, 5, "=" + ToText(totals[4]) + yuan);
+    m_report.setText(last, 1, TotalText("=", totals[0], kind.piecesUnit));
+    m_report.setText(last, 2, TotalText("=", totals[1], reporttext::kVolumeUnit));
+    m_report.setText(last, 3, TotalText("=", totals[2], yuan));
+    m_report.setText(last, kFeeColumn, TotalText(kind.feeTotalPrefix, totals[3], yuan));
+    m_report.setText(last, 5, TotalText("=", totals[4], yuan));
 
     // The fixed look, in one pass over the cells: the lists' bold centred
     // style in the report's own font, and the remarks in red.
