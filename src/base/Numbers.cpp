@@ -102,7 +102,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // cells hold, without the C library and to the very double it gives: the
 // digits make a whole number below 2^53 and the decimals a power of ten up to
 // 10^22, both exact in a double, and one division of exact operands rounds
-// correctly. False for anything else.
+// correctly. False for anything else, a text without a digit among it.
 bool ReadShortDecimal(std::string_view s, double& value) {
     std::size_t i = 0;
     bool negative = false;
@@ -111,6 +111,7 @@ bool ReadShortDecimal(std::string_view s, double& value) {
     int significant = 0;
     int decimals = 0;
     bool point = false;
+    bool anyDigit = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '.' && !point) {
@@ -118,12 +119,13 @@ bool ReadShortDecimal(std::string_view s, double& value) {
             continue;
         }
         if (!IsDigit(c)) return false;  // an exponent
+        anyDigit = true;
         if (significant > 0 || c != '0') ++significant;
         if (significant > 15) return false;
         digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
         if (point) ++decimals;
     }
-    if (decimals > 22) return false;
+    if (!anyDigit || decimals > 22) return false;
     const double magnitude = static_cast<double>(digits) / PowerOfTen(decimals);
     value = negative ? -magnitude : magnitude;
     return true;
@@ -180,6 +182,9 @@ std::string_view DecimalPrefix(std::string_view s) {
 // "1e999", is no amount at all), and whether that prefix is the whole text,
 // white space around it aside.
 NumberReading ReadFolded(std::string_view folded) {
+    // Most cells hold a short decimal and nothing else: the whole text is its
+    // own decimal prefix, read at once.
+    if (double value; ReadShortDecimal(folded, value)) return {value, true};
     const std::string_view prefix = DecimalPrefix(folded);
     NumberReading reading;
     if (prefix.empty()) return reading;  // no number at all
@@ -355,13 +360,7 @@ double ExtractNumber(std::string_view text) {
         ++count;
     });
     if (count > sizeof digits) return ToNumber(ExtractNumberText(text));
-    const std::string_view kept(digits, count);
-    // A total's digits are nearly always a short decimal, read at once. The
-    // kept characters have no white space or exponent, so such a decimal is
-    // its own decimal prefix; without a digit it is no number (0, not -0).
-    if (double value; std::any_of(kept.begin(), kept.end(), IsDigit) && ReadShortDecimal(kept, value))
-        return value;
-    return ReadDecimal(kept);
+    return ReadDecimal(std::string_view(digits, count));
 }
 
 }  // namespace csb

@@ -264,20 +264,29 @@ std::size_t ConvertInto(std::string_view in, char* room, ConvertOne convertOne) 
     return static_cast<std::size_t>(w - room);
 }
 
-// Cells hold short texts: those are converted on the stack.
-constexpr std::size_t kStackRoom = 256;
+// `in` converted (ConvertInto) into `out`, which keeps its room; a text that
+// is ASCII throughout is copied as it is. Cells hold short texts: those are
+// converted on the stack and then copied into `out`, which for most needs no
+// allocation at all.
+template <typename ConvertOne>
+void ConvertTo(std::string& out, std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
+    if (IsAscii(in)) {
+        out.assign(in);
+        return;
+    }
+    const std::size_t most = in.size() * maxGrowth;
+    if (char small[256]; most <= sizeof small) {
+        out.assign(small, ConvertInto(in, small, convertOne));
+        return;
+    }
+    out.resize(most);
+    out.resize(ConvertInto(in, out.data(), convertOne));
+}
 
-// `in` converted (ConvertInto); a text that is ASCII throughout is copied
-// as it is. A short text is converted on the stack and then takes a string
-// of its own size, which for most needs no allocation at all.
 template <typename ConvertOne>
 std::string Convert(std::string_view in, std::size_t maxGrowth, ConvertOne convertOne) {
-    if (IsAscii(in)) return std::string(in);
-    const std::size_t most = in.size() * maxGrowth;
-    if (char small[kStackRoom]; most <= sizeof small)
-        return std::string(small, ConvertInto(in, small, convertOne));
-    std::string out(most, '\0');
-    out.resize(ConvertInto(in, out.data(), convertOne));
+    std::string out;
+    ConvertTo(out, in, maxGrowth, convertOne);
     return out;
 }
 
@@ -339,17 +348,9 @@ constexpr auto DecodeOne = [](const Tables& tables, const char* p, const char* e
 
 std::string FromGbk(std::string_view gbk) { return Convert(gbk, kUtf8Growth, DecodeOne); }
 
-void AssignFromGbk(std::string& utf8, std::string_view gbk) {
-    // Into the string's own room: a cell's text is replaced without a string
-    // made and freed on the way.
-    if (IsAscii(gbk)) {
-        utf8.assign(gbk);
-    } else if (char small[kStackRoom]; gbk.size() * kUtf8Growth <= sizeof small) {
-        utf8.assign(small, ConvertInto(gbk, small, DecodeOne));
-    } else {
-        utf8 = FromGbk(gbk);
-    }
-}
+// Into the string's own room: a cell's text is replaced without a string
+// made and freed on the way.
+void AssignFromGbk(std::string& utf8, std::string_view gbk) { ConvertTo(utf8, gbk, kUtf8Growth, DecodeOne); }
 
 std::size_t GbkLength(std::string_view utf8) {
     const char* p = utf8.data();

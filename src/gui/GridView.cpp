@@ -321,7 +321,8 @@ void GridView::settleScrollBars() {
     // Qt shows or hides a bar for a new range only from a queued call, so a
     // repaint already waiting would paint the bars of the old ranges. Setting
     // the policy (the same one) lays the bars out now. A bar shown or hidden
-    // changes the room the other bar measures: twice settles both.
+    // changes the room the other bar measures: the pass repeats, a few times
+    // at most, until the viewport keeps its size.
     for (int pass = 0; pass < 3; ++pass) {
         const QSize room = viewport()->size();
         updateScrollBars();

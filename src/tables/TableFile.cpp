@@ -207,7 +207,7 @@ public:
     }
     // A fixed-size field read up to its first zero byte.
     std::string_view field(std::size_t size) { return UpToZero(take(size)); }
-    std::string text(std::size_t size) { return FromGbk(field(size)); }
+    // A fixed-size text field, decoded into utf8.
     void text(std::size_t size, std::string& utf8) { AssignFromGbk(utf8, field(size)); }
 
 private:
@@ -393,8 +393,8 @@ bool Parser::readSettings() {
 
     if (m_version >= 5) {
         PrintSettings& p = m_grid.printSettings();
-        p.title = m_in.text(kTitleField);
-        p.titleFace = m_in.text(kFaceField);
+        m_in.text(kTitleField, p.title);
+        m_in.text(kFaceField, p.titleFace);
         p.titleSize = m_in.i32();
         p.titleBold = m_in.i32();
         p.titleAlignment = m_in.i32();
