@@ -292,6 +292,12 @@ double RoundToPlaces(double x, int d) {
 }
 
 long long WholePart(double x) {
+    // A value already whole, as every value is once made whole, is itself:
+    // no rounding needed (nor a call into the maths library for it).
+    if (std::fabs(x) < 4.0e15) {
+        const auto whole = static_cast<long long>(x);
+        if (static_cast<double>(whole) == x) return whole;
+    }
     if (std::isnan(x)) return 0;
     // A product such as 13.12 x 1200 comes out as 15743.999999999998: a value
     // this close to a whole number, relative to its size, is that number (on

@@ -47,6 +47,18 @@ public:
         if (m_slots[position] == 0) return allot(position, blank);
         return pooled(m_slots[position] - 1);
     }
+    // Hands `update` the cell to write to at each position from `first` up
+    // to `end`, with its offset from `first`. For a run of a row: the slots
+    // are walked by pointer (making a cell never moves them), not looked up
+    // again for each cell. `update` must not add or remove positions.
+    template <typename Update>
+    void writeRun(std::size_t first, std::size_t end, const Cell& blank, Update&& update) {
+        const std::uint32_t* slotOf = m_slots.data();
+        for (std::size_t position = first; position < end; ++position) {
+            const std::uint32_t slot = slotOf[position];
+            update(slot == 0 ? allot(position, blank) : pooled(slot - 1), position - first);
+        }
+    }
     // Makes a position empty again.
     void clear(std::size_t position);
 

@@ -375,7 +375,10 @@ void Grid::forRange(int r1, int c1, int r2, int c2, F&& f) {
     clip(r1, c1, r2, c2);
     if (r1 > r2 || c1 > c2) return;
     for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) f(m_cells.write(position(r, c), m_blank), c);
+        const std::size_t first = position(r, c1);
+        m_cells.writeRun(
+            first, first + static_cast<std::size_t>(c2 - c1) + 1, m_blank,
+            [&f, c1](Cell& cell, std::size_t offset) { f(cell, c1 + static_cast<int>(offset)); });
     }
     rowsChanged(r1, r2);
     changed();

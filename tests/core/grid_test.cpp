@@ -325,6 +325,24 @@ TEST(Grid, RangeOperationsAreClippedToTheGrid) {
     grid.setText(0, -1, "x");
     EXPECT_EQ(grid.text(4, 0), "");
     EXPECT_EQ(grid.cell(-1, 0), Cell{});
+
+    // An inner rectangle: its cells, written before or not, and none beside
+    // it; the update is told each cell's own column.
+    Grid inner(4, 5);
+    inner.setText(1, 2, "7");
+    std::vector<int> columns;
+    inner.updateCells(1, 1, 2, 3, [&columns](Cell& cell, int column) {
+        cell.background = Rgb(1, 2, 3);
+        columns.push_back(column);
+    });
+    EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            const bool inside = r >= 1 && r <= 2 && c >= 1 && c <= 3;
+            EXPECT_EQ(inner.cell(r, c).background == Rgb(1, 2, 3), inside) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(inner.text(1, 2), "7");
 }
 
 // Cells share their font records: a change to some cells, in this grid or a

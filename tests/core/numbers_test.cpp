@@ -1,4 +1,5 @@
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
@@ -157,6 +158,16 @@ TEST(Numbers, WholePartFloorsAfterSnappingNearWholeNumbers) {
         {15743.99999, 15743},  // far closer to 15743.99999 than to any rounding error
         {0.9999999999995, 1},
         {0.999999999998, 0},
+        // Values already whole, on both sides of the largest one taken as is.
+        {0.0, 0},
+        {-0.0, 0},
+        {-7, -7},
+        {3999999999999999.0, 3999999999999999LL},
+        {4e15, 4000000000000000LL},
+        {-4e15 - 2, -4000000000000002LL},
+        {9.3e18, LLONG_MAX},
+        {-1e300, LLONG_MIN},
+        {std::nan(""), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(WholePart(c.x), c.expected) << std::setprecision(17) << c.x;
 }
