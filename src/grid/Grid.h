@@ -222,7 +222,8 @@ public:
     void markFixedCells();
     // Runs `update(cell, column)` on every cell of a range, each made
     // writable first: a style of several attributes set in one pass over the
-    // cells. Inline: a list is restyled row by row as it is entered.
+    // cells. Inline: a list is restyled row by row as it is entered. The
+    // update changes the cell it is given and nothing else of the grid.
     template <typename Update>
     void updateCells(int r1, int c1, int r2, int c2, Update&& update) {
         forRange(r1, c1, r2, c2, update);
