@@ -292,8 +292,8 @@ double RoundToPlaces(double x, int d) {
 }
 
 long long WholePart(double x) {
-    // A value already whole, as every value is once made whole, is itself:
-    // no rounding needed (nor a call into the maths library for it).
+    // A whole value is itself, without rounding: a line's value is made
+    // whole by its pricing rule and then again by the cell that shows it.
     if (std::fabs(x) < 4.0e15) {
         const auto whole = static_cast<long long>(x);
         if (static_cast<double>(whole) == x) return whole;
