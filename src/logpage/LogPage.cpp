@@ -244,13 +244,16 @@ void LogPage::recalculateAll() {
 }
 
 void LogPage::computeLine(int r, bool isPrecise) {
-    const PricingMode mode = PricingModeFromText(m_log.text(r, kMode));
+    const std::string& modeText = m_log.text(r, kMode);
+    const PricingMode mode = PricingModeFromText(modeText);
+    // A mode typed as "1" or "0" is written out as its name; a name stays.
+    const bool modeNamed = modeText == PricingModeText(mode);
     const double pieces = ToNumber(m_log.text(r, kPieces));
     LogLineResult line = ComputeLogLine(ToNumber(m_log.text(r, kLength)), ToNumber(m_log.text(r, kDiameter)),
                                         pieces, ToNumber(m_log.text(r, kPrice)), mode, isPrecise);
     // The text the rules read the volume back from, written once.
     m_log.setText(r, kVolume, std::move(line.volumeText));
-    m_log.setText(r, kMode, std::string(PricingModeText(mode)));
+    if (!modeNamed) m_log.setText(r, kMode, std::string(PricingModeText(mode)));
     const double shownValue = WriteLineValue(m_log, r, kValue, line.value, isPrecise);
 
     LineResult& result = m_lines[static_cast<std::size_t>(r - 1)];
