@@ -239,12 +239,13 @@ std::pair<char32_t, std::size_t> NextCharacter(const Tables& tables, const char*
     return c ? std::pair<char32_t, std::size_t>{c, 4} : kUndecodable;
 }
 
-// Writes `in` converted into `room`, which has room for the longest text the
-// conversion can make of it, and returns how many bytes it wrote. ASCII is
-// copied as it is; `convertOne` writes the character at p (not ASCII) and
-// tells how many input bytes it took. A cell's text is short, with a few
-// letters between its characters: those are copied a byte at a time, which
-// costs less than a call to copy each run.
+// Writes `in`, a text that is not ASCII throughout, converted into `room`,
+// which has room for the longest text the conversion can make of it, and
+// returns how many bytes it wrote. ASCII is copied as it is; `convertOne`
+// writes the character at p (not ASCII) and tells how many input bytes it
+// took. A cell's text is short, with a few letters between its characters:
+// after the leading run, those are copied a byte at a time, which costs less
+// than a call to copy each run.
 template <typename ConvertOne>
 std::size_t ConvertInto(std::string_view in, char* room, ConvertOne convertOne) {
     const char* p = in.data();
@@ -253,7 +254,6 @@ std::size_t ConvertInto(std::string_view in, char* room, ConvertOne convertOne) 
     std::memcpy(room, p, ascii);
     char* w = room + ascii;
     p += ascii;
-    if (p == end) return ascii;
     const Tables& tables = GetTables();
     while (p < end) {
         if (static_cast<unsigned char>(*p) < 0x80)
